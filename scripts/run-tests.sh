@@ -2,6 +2,6 @@
 # Installs what is missing, builds everything and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --tests
+scripts/install-deps.sh
 scripts/build.sh -DBRINDLEMARK_TESTS=ON -DBRINDLEMARK_BENCHMARKS=ON
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
