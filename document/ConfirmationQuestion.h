@@ -10,7 +10,12 @@
 class ConfirmationQuestion
 {
 public:
-    enum class Answer { Yes, No, Cancel };
+    enum class Answer
+    {
+        Yes,
+        No,
+        Cancel
+    };
 
     virtual ~ConfirmationQuestion() = default;
 

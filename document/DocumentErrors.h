@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // The file errors of the document commands. what() is UTF-8; the application's error

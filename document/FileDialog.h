@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // A modal file dialog (open or save) with the settings that outlive one use. The dialog

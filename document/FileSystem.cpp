@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,7 +24,10 @@ QString systemDescription(int errorCode)
     return text;
 }
 
-QString fullPath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+QString fullPath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
 
 [[noreturn]] void throwCreateError(const QString& path, int errorCode)
 {
@@ -190,9 +192,8 @@ void writeFileSafely(const QString& path, const QByteArray& content)
         throwCreateError(path, errorCode);
     }
     // Make the rename itself durable; the new content is complete whatever this reports.
-    FileDescriptor folder(
-        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         (void)::fsync(folder.get());
 }
