@@ -151,13 +151,16 @@ void writeFileSafely(const QString& path, const QByteArray& content)
     const QByteArray targetName = QFile::encodeName(target);
 
     // Renaming would replace a file the user may not write, so ask the file itself first;
-    // this also refuses a folder and a file busy as a running program.
+    // this also refuses a folder and a file busy as a running program. A device or pipe
+    // is not a document and must not be renamed away.
     struct stat targetStatus;
     const bool replacing = ::stat(targetName.constData(), &targetStatus) == 0;
     if (replacing) {
-        FileDescriptor probe(::open(targetName.constData(), O_WRONLY | O_CLOEXEC));
+        FileDescriptor probe(::open(targetName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         if (probe.get() < 0)
             throwCreateError(path, errno);
+        if (!S_ISREG(targetStatus.st_mode))
+            throwCreateError(path, EINVAL);
     }
 
     int fd = -1;

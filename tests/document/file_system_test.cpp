@@ -118,6 +118,7 @@ TEST_F(FileSystemTest, AFileThatCannotBeCreatedIsReportedAndLeftAlone)
     writeBytes(path("locked/inside.rtf"), "inside");
     ASSERT_EQ(::chmod(QFile::encodeName(path("protected.rtf")).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0555), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0644), 0);
 
     PermissionBitsApply asAUser;
     if (!PermissionBitsApply::holdIn(m_dir.path()))
@@ -127,9 +128,12 @@ TEST_F(FileSystemTest, AFileThatCannotBeCreatedIsReportedAndLeftAlone)
         QString name;
         const char* reason;
     } cases[] = {
-        {"protected.rtf", "Permission denied"},           {"locked/new.rtf", "Permission denied"},
-        {"locked/inside.rtf", "Permission denied"}, // writable file, but no new file beside it
-        {"missing/new.rtf", "No such file or directory"}, {"folder.rtf", "Is a directory"},
+        {"protected.rtf", "Permission denied"},
+        {"locked/new.rtf", "Permission denied"},
+        {"locked/inside.rtf", "Permission denied"}, // writable, but no new file beside it
+        {"missing/new.rtf", "No such file or directory"},
+        {"folder.rtf", "Is a directory"},
+        {"pipe", "No such device or address"}, // nobody reads it: refused, not waited on
     };
     for (const auto& c : cases) {
         try {
@@ -144,7 +148,8 @@ TEST_F(FileSystemTest, AFileThatCannotBeCreatedIsReportedAndLeftAlone)
     EXPECT_EQ(readBytes(path("protected.rtf")), "protected");
     EXPECT_EQ(readBytes(path("locked/inside.rtf")), "inside");
     EXPECT_EQ(entriesOf(path("locked")), QStringList{"inside.rtf"});
-    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"folder.rtf", "locked", "protected.rtf"}));
+    EXPECT_EQ(entriesOf(m_dir.path()),
+              (QStringList{"folder.rtf", "locked", "pipe", "protected.rtf"}));
     ::chmod(QFile::encodeName(path("locked")).constData(), 0755);
 }
 
