@@ -69,7 +69,7 @@ bool Document::maySaveChanges()
         return true;
     // The full path: the window shows the name nowhere else, and the folder matters.
     const QString shownName = hasOwnName() ? FFileName : loadString(SUntitled);
-    switch (m_question.ask(QStringLiteral("Save changes to %1?").arg(shownName))) {
+    switch (m_question.ask(formatString(SSaveChanges, shownName))) {
     case Answer::Yes:
         return fileSave();
     case Answer::No:

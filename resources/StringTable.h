@@ -7,6 +7,7 @@ enum StringId : int {
     SUntitled = 65169,
     SOverwrite = 65170,
     SSendError = 65171,
+    SSaveChanges = 65172,
 };
 
 // Returns the text of the entry, or an empty string when the table has no such id.

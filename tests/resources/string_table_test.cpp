@@ -7,6 +7,7 @@ TEST(StringTable, EntriesAreLookedUpById)
     EXPECT_EQ(loadString(SUntitled), QStringLiteral("Untitled"));
     EXPECT_EQ(loadString(SOverwrite), QStringLiteral("OK to overwrite %s"));
     EXPECT_EQ(loadString(SSendError), QStringLiteral("Error sending mail"));
+    EXPECT_EQ(loadString(SSaveChanges), QStringLiteral("Save changes to %s?"));
     EXPECT_TRUE(loadString(StringId(1)).isEmpty());
 }
 
