@@ -68,6 +68,12 @@ qint64 RichEdit::room() const
 
 void RichEdit::keyPressEvent(QKeyEvent* event)
 {
+    // Tab only moves the focus; with no other control to take it, it does nothing at all.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->ignore();
+        return;
+    }
     if (!isReadOnly() && insertsText(*event) && room() < event->text().size()) {
         QApplication::beep();
         return;
