@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -210,8 +211,13 @@ TEST_F(MainWindowTest, MenusShowAccessKeysShortcutsAndImages)
               QStringList({"&Barva ikonového menu...", "B&arva textového pole"}));
     EXPECT_EQ(texts(menu("Help1")), QStringList({"&O Brindlemark"}));
 
-    for (const char* name : {"FileNewItem", "FileSendItem", "CutItem", "Paste1"})
-        EXPECT_FALSE(item(name)->icon().isNull()) << name;
+    for (const char* name : {"FileNewItem", "FileSendItem", "CutItem", "Paste1"}) {
+        const QIcon icon = item(name)->icon();
+        const QImage normal = icon.pixmap(16, 16).toImage();
+        EXPECT_FALSE(normal.isNull()) << name;
+        // Disabled items draw their image greyed.
+        EXPECT_NE(icon.pixmap(16, 16, QIcon::Disabled).toImage(), normal) << name;
+    }
     for (const char* name : {"FileSaveAsItem", "isk1", "FileExitItem"})
         EXPECT_TRUE(item(name)->icon().isNull()) << name;
     EXPECT_TRUE(menu("File1")->menuAction()->icon().isNull());
@@ -419,6 +425,39 @@ TEST_F(MainWindowTest, TabLeavesTheFocusInTheEditingArea)
     QTest::keyClick(form->RichEdit1, Qt::Key_Tab);
     EXPECT_TRUE(form->RichEdit1->hasFocus());
     EXPECT_TRUE(form->RichEdit1->toPlainText().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Moves the pointer over a widget as the platform reports it.
+void movePointerOnto(QWidget* widget)
+{
+    QTest::mouseMove(widget->window()->windowHandle(),
+                     widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    return condition();
+}
+
+TEST_F(MainWindowTest, ATooltipWaitsForThePointerToRestThenTheNextButtonsShowAtOnce)
+{
+    movePointerOnto(button("ToolButton1"));
+    QTest::qWait(250);
+    EXPECT_FALSE(QToolTip::isVisible()) << "shown before the pointer rested";
+    ASSERT_TRUE(waitFor([] { return QToolTip::isVisible(); }, 1000));
+    EXPECT_EQ(QToolTip::text(), "Vytvoří nový text (Ctrl+N)");
+
+    movePointerOnto(button("ToolButton7")); // disabled, and its tooltip shows all the same
+    EXPECT_TRUE(waitFor([] { return QToolTip::text() == "Vyjme text do schránky (Ctrl+X)"; }, 400));
+    EXPECT_TRUE(waitFor([] { return !QToolTip::isVisible(); }, 4000));
 }
 
 } // namespace
