@@ -1,0 +1,11 @@
+#include "Application.h"
+#include "W2kMain.h"
+
+int main(int argc, char** argv)
+{
+    Application application(argc, argv);
+    TZir2iZidForm mainWindow;
+    Zir2iZidForm = &mainWindow;
+    mainWindow.show();
+    return application.exec();
+}

@@ -1,0 +1,143 @@
+#include "RichEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RichEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        edit.resize(300, 200);
+        edit.show();
+        edit.activateWindow();
+        edit.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    }
+
+    void pasteFromClipboard(QMimeData* data)
+    {
+        QApplication::clipboard()->setMimeData(data);
+        edit.paste();
+    }
+
+    RichEdit edit;
+};
+
+TEST_F(RichEditTest, StartsWithTheInitialLimitAndAClearModifiedFlag)
+{
+    EXPECT_EQ(edit.textLimit(), RichEdit::InitialTextLimit);
+    EXPECT_FALSE(edit.modified());
+    QTest::keyClicks(&edit, "a");
+    EXPECT_TRUE(edit.modified());
+    edit.setModified(false);
+    EXPECT_FALSE(edit.document()->isModified());
+}
+
+TEST_F(RichEditTest, TypingBeyondTheLimitInsertsNothing)
+{
+    edit.setTextLimit(5);
+    QTest::keyClicks(&edit, "abcdefg");
+    EXPECT_EQ(edit.toPlainText(), "abcde");
+    // A line break counts as a character too.
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.document()->blockCount(), 1);
+    // Typing over a selection frees its room.
+    QTest::keyClick(&edit, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(&edit, "x");
+    EXPECT_EQ(edit.toPlainText(), "abcdx");
+}
+
+TEST_F(RichEditTest, PastedTextIsCutAtTheLimitAndKeepsItsFormatting)
+{
+    edit.setTextLimit(6);
+    QTest::keyClicks(&edit, "ab");
+    auto* data = new QMimeData;
+    data->setHtml("<b>tučné</b>");
+    data->setText("plain");
+    pasteFromClipboard(data);
+
+    EXPECT_EQ(edit.toPlainText(), "abtučn");
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(4);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(RichEditTest, PlainTextIsPastedWhenNoRichTextIsOffered)
+{
+    auto* data = new QMimeData;
+    data->setText("řádek 1\nřádek 2");
+    pasteFromClipboard(data);
+    EXPECT_EQ(edit.toPlainText(), "řádek 1\nřádek 2");
+}
+
+TEST_F(RichEditTest, CopyOffersPlainTextAndHtml)
+{
+    edit.setHtml("<p><i>šikmé</i> slovo</p>");
+    edit.selectAll();
+    edit.copy();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->text(), "šikmé slovo");
+    ASSERT_TRUE(data->hasHtml());
+    EXPECT_TRUE(data->html().contains("italic"));
+}
+
+TEST_F(RichEditTest, AnImageAloneOnTheClipboardCannotBePasted)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QApplication::clipboard()->setImage(image);
+    EXPECT_FALSE(edit.canPaste());
+    QApplication::clipboard()->setText("x");
+    EXPECT_TRUE(edit.canPaste());
+}
+
+TEST_F(RichEditTest, ReadOnlyTextCanStillBeSelectedWithTheKeyboard)
+{
+    edit.setPlainText("text");
+    edit.setReadOnly(true);
+    QTest::keyClick(&edit, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(edit.textCursor().selectedText(), "text");
+    QTest::keyClicks(&edit, "x");
+    EXPECT_EQ(edit.toPlainText(), "text");
+}
+
+TEST_F(RichEditTest, EnterBreaksTheLineAndTabInsertsNothing)
+{
+    QTest::keyClicks(&edit, "a");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_EQ(edit.document()->blockCount(), 2);
+    EXPECT_EQ(edit.toPlainText(), "a\n");
+    EXPECT_TRUE(edit.hasFocus());
+}
+
+TEST_F(RichEditTest, PopupMenuOpensAtThePointerOrForTheMenuKeyAtTheTopLeft)
+{
+    QMenu menu;
+    menu.addAction("Vyjmout");
+    edit.setPopupMenu(&menu);
+
+    const QPoint pointer = edit.mapToGlobal(QPoint(40, 30));
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(40, 30), pointer);
+    QApplication::sendEvent(edit.viewport(), &byMouse);
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), pointer);
+    menu.hide();
+
+    // The desktop platforms turn the menu key into this event; the offscreen one does not.
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(40, 30), pointer);
+    QApplication::sendEvent(&edit, &byKey);
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), edit.mapToGlobal(QPoint(0, 0)));
+    menu.hide();
+}
+
+} // namespace

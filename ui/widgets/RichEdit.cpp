@@ -1,0 +1,143 @@
+#include "RichEdit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextDocumentFragment>
+
+namespace {
+
+const QString HtmlFormat = QStringLiteral("text/html");
+const QString PlainTextFormat = QStringLiteral("text/plain");
+
+bool insertsText(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return true;
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+// The first `length` characters of the fragment, with their formatting.
+QTextDocumentFragment leadingPart(const QTextDocumentFragment& fragment, qint64 length)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertFragment(fragment);
+    cursor.setPosition(int(length));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.select(QTextCursor::Document);
+    return cursor.selection();
+}
+
+} // namespace
+
+RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
+{
+    // Tab moves the focus instead of going into the text.
+    setTabChangesFocus(true);
+}
+
+bool RichEdit::modified() const
+{
+    return document()->isModified();
+}
+
+void RichEdit::setModified(bool modified)
+{
+    document()->setModified(modified);
+}
+
+void RichEdit::setReadOnly(bool readOnly)
+{
+    QTextEdit::setReadOnly(readOnly);
+    if (readOnly)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+qint64 RichEdit::room() const
+{
+    const QTextCursor cursor = textCursor();
+    const qint64 length = document()->characterCount() - 1;
+    return m_textLimit - (length - (cursor.selectionEnd() - cursor.selectionStart()));
+}
+
+void RichEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Tab only moves the focus; with no other control to take it, it does nothing at all.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->ignore();
+        return;
+    }
+    if (!isReadOnly() && insertsText(*event) && room() < event->text().size()) {
+        QApplication::beep();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const qint64 room = this->room();
+    if (isReadOnly() || event->commitString().size() <= room) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QApplication::beep();
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(event->commitString().left(qMax<qint64>(room, 0)),
+                        event->replacementStart(), event->replacementLength());
+    QTextEdit::inputMethodEvent(&cut);
+}
+
+void RichEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_popupMenu) {
+        QTextEdit::contextMenuEvent(event);
+        return;
+    }
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    m_popupMenu->popup(byKey ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
+}
+
+bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    // Asks only which formats are there: this runs at every idle moment and must not fetch data.
+    return source->hasFormat(HtmlFormat) || source->hasFormat(PlainTextFormat);
+}
+
+QMimeData* RichEdit::createMimeDataFromSelection() const
+{
+    const QTextDocumentFragment selection = textCursor().selection();
+    auto* data = new QMimeData;
+    data->setText(selection.toPlainText());
+    data->setHtml(selection.toHtml());
+    return data;
+}
+
+void RichEdit::insertFromMimeData(const QMimeData* source)
+{
+    // The richest format offered wins: HTML, else plain text.
+    if (source->hasFormat(HtmlFormat))
+        insertWithinLimit(QTextDocumentFragment::fromHtml(source->html(), document()));
+    else if (source->hasFormat(PlainTextFormat))
+        insertWithinLimit(QTextDocumentFragment::fromPlainText(source->text()));
+}
+
+void RichEdit::insertWithinLimit(QTextDocumentFragment fragment)
+{
+    const qint64 room = qMax<qint64>(this->room(), 0);
+    if (fragment.toPlainText().size() > room) {
+        QApplication::beep();
+        fragment = leadingPart(fragment, room);
+    }
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(fragment);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QTextEdit>
+
+class QMenu;
+
+// The editing area: a rich-text edit with a modified flag, a read-only flag, a limit on the text
+// that the user can type, paste or drop, and a pop-up menu of its own.
+class RichEdit : public QTextEdit
+{
+    Q_OBJECT
+public:
+    // The rich-edit control's own default, so a new document never refuses typing; loading a
+    // file raises the limit to this same value.
+    static constexpr qint64 InitialTextLimit = 2147483632;
+
+    explicit RichEdit(QWidget* parent = nullptr);
+
+    // Kept by the document, so a document set by a load brings its own flag.
+    bool modified() const;
+    void setModified(bool modified);
+
+    // Hides QTextEdit's: a read-only text keeps its caret and keyboard selection, so it can
+    // still be copied from.
+    void setReadOnly(bool readOnly);
+
+    // In characters, a paragraph break counting as one. Typed, pasted or dropped text beyond it
+    // is not inserted, with a beep.
+    qint64 textLimit() const { return m_textLimit; }
+    void setTextLimit(qint64 limit) { m_textLimit = limit; }
+
+    // Opened by a right-click at the pointer and by the context-menu key at the top-left corner.
+    void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+    QMenu* popupMenu() const { return m_popupMenu; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    // The clipboard and drag-and-drop formats: the single place where they are offered and taken.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // How many characters may still go in, in place of the selection.
+    qint64 room() const;
+    void insertWithinLimit(QTextDocumentFragment fragment);
+
+    qint64 m_textLimit = InitialTextLimit;
+    QMenu* m_popupMenu = nullptr;
+};
