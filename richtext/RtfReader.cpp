@@ -65,6 +65,30 @@ struct FontEntry
     bool symbol = false;
 };
 
+Underline underlineOf(Word word)
+{
+    switch (word) {
+    case Word::UnderlineDouble:
+        return Underline::Double;
+    case Word::UnderlineThick:
+        return Underline::Thick;
+    case Word::UnderlineWords:
+        return Underline::Words;
+    case Word::UnderlineDotted:
+        return Underline::Dotted;
+    case Word::UnderlineDash:
+        return Underline::Dash;
+    case Word::UnderlineDashDot:
+        return Underline::DashDot;
+    case Word::UnderlineDashDotDot:
+        return Underline::DashDotDot;
+    case Word::UnderlineWave:
+        return Underline::Wave;
+    default:
+        return Underline::Single;
+    }
+}
+
 class Reader
 {
 public:
@@ -145,8 +169,6 @@ RtfReadResult Reader::run()
         case TokenKind::GroupClose:
             m_skipCount = 0;
             closeGroup();
-            if (m_saved.empty() && m_unsavedDepth == 0)
-                return finish(); // Word and LibreOffice ignore what follows the document
             break;
         case TokenKind::ControlWord:
             if (m_skipCount > 0 && token.text != "bin") {
@@ -179,6 +201,10 @@ RtfReadResult Reader::run()
         case TokenKind::End:
             break;
         }
+        // The document's group has closed (by a } or a skipped destination that ran to its
+        // end): Word and LibreOffice ignore what follows.
+        if (m_saved.empty() && m_unsavedDepth == 0)
+            return finish();
     }
     m_result = {RtfProblem::UnclosedGroups, m_tokens.offset()};
     return finish();
@@ -411,14 +437,9 @@ void Reader::controlWord(const Token& token)
     case Word::UnderlineDash:
     case Word::UnderlineDashDot:
     case Word::UnderlineDashDotDot:
-    case Word::UnderlineWave: {
-        static constexpr Underline kinds[] = {
-            Underline::Double, Underline::Thick,   Underline::Words,      Underline::Dotted,
-            Underline::Dash,   Underline::DashDot, Underline::DashDotDot, Underline::Wave};
-        int kind = int(info.word) - int(Word::UnderlineDouble);
-        c.underline = on ? kinds[kind] : Underline::None;
+    case Word::UnderlineWave:
+        c.underline = on ? underlineOf(info.word) : Underline::None;
         return;
-    }
     case Word::Superscript:
         c.vertical = on ? VerticalPosition::Superscript : VerticalPosition::Normal;
         return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 namespace richtext {
 
@@ -14,15 +15,34 @@ namespace {
 constexpr std::size_t lineLength = 80;
 constexpr std::uint8_t centralEuropeanCharset = 238;
 
+// Symbol fonts hold glyph numbers, which the reader gives as U+F020-U+F0FF.
+const std::uint8_t* symbolEncoder()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::uint8_t[]>(0x10000);
+        for (int b = 0x20; b < 0x100; ++b)
+            t[0xF000 + b] = std::uint8_t(b);
+        return t;
+    }();
+    return table.get();
+}
+
 const std::uint8_t* encoderFor(std::uint8_t charset)
 {
+    if (charset == symbolCharset)
+        return symbolEncoder();
     // Charsets without a page of their own (default, symbol) and ANSI, which readers take
     // either as Windows-1252 or as \ansicpg, get their text as \u, which every reader agrees on.
-    static const std::uint8_t none[0x10000] = {};
+    static const auto none = [] {
+        auto t = std::make_unique<std::uint8_t[]>(0x10000);
+        for (int c = 0x20; c < 0x80; ++c)
+            t[c] = std::uint8_t(c);
+        return t;
+    }();
     int page = codePageOfCharset(charset);
     CodePage codePage = CodePage::byNumber(page);
     if (page == 0 || page == 1252 || codePage.isDoubleByte())
-        return none;
+        return none.get();
     return codePage.encoder();
 }
 
@@ -162,12 +182,14 @@ void RtfWriter::writeText(std::u16string_view text, const std::uint8_t* encoder)
 {
     static constexpr char hex[] = "0123456789abcdef";
     std::string& out = *m_target;
+    // In a symbol font even ASCII bytes are glyph numbers, so ASCII text needs \u there.
+    const bool asciiAsIs = encoder['a'] == 'a';
     for (char16_t c : text) {
         if (out.size() - m_lineStart >= lineLength) {
             out += "\r\n";
             m_lineStart = out.size();
         }
-        if (c >= 0x20 && c < 0x80) {
+        if (c >= 0x20 && c < 0x80 && asciiAsIs) {
             if (c == '\\' || c == '{' || c == '}')
                 out += '\\';
             out += char(c);
@@ -175,7 +197,7 @@ void RtfWriter::writeText(std::u16string_view text, const std::uint8_t* encoder)
             out += "\\tab ";
         } else if (c == lineSeparator) {
             out += "\\line ";
-        } else if (std::uint8_t b = c >= 0x80 ? encoder[c] : 0) {
+        } else if (std::uint8_t b = c >= 0x80 || !asciiAsIs ? encoder[c] : 0) {
             out += "\\'";
             out += hex[b >> 4];
             out += hex[b & 15];
