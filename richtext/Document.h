@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DocumentSink.h"
+
+#include <string>
+#include <vector>
+
+namespace richtext {
+
+// A small in-memory document: paragraphs of formatted runs.
+struct TextRun
+{
+    std::u16string text;
+    CharFormat format;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+struct Paragraph
+{
+    std::vector<TextRun> runs; // never two neighbours with the same format, never an empty run
+    ParagraphFormat format;
+    friend bool operator==(const Paragraph&, const Paragraph&) = default;
+};
+
+struct Document
+{
+    std::vector<Paragraph> paragraphs;
+    friend bool operator==(const Document&, const Document&) = default;
+};
+
+// Builds a Document from sink events, merging neighbouring runs of the same format.
+class DocumentBuilder : public DocumentSink
+{
+public:
+    void text(std::u16string_view text, const CharFormat& format) override;
+    void endParagraph(const ParagraphFormat& format) override;
+    // The document so far; a paragraph that was never ended is left out.
+    Document take();
+
+private:
+    Document m_document;
+    Paragraph m_current;
+};
+
+// Replays a document into a sink (for instance an RtfWriter).
+void replay(const Document& document, DocumentSink& sink);
+
+// The text as UTF-8, one line per paragraph (each ended by '\n'), line breaks as '\n'.
+std::string plainTextUtf8(const Document& document);
+
+// UTF-16 to UTF-8; lone surrogates become U+FFFD.
+void appendUtf8(std::string& out, std::u16string_view text);
+
+} // namespace richtext

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Formats.h"
+
+#include <string_view>
+
+namespace richtext {
+
+// The semantic events of a document, in reading order. Text is UTF-16; inside a paragraph a tab
+// is U+0009 and a line break (RTF \line) is U+2028, as in a QTextDocument. Every paragraph is
+// ended by endParagraph, which carries the paragraph's format; a document may have none.
+class DocumentSink
+{
+public:
+    virtual ~DocumentSink() = default;
+    // A run of text, all in one format. Consecutive runs may share a format.
+    virtual void text(std::u16string_view text, const CharFormat& format) = 0;
+    virtual void endParagraph(const ParagraphFormat& format) = 0;
+};
+
+inline constexpr char16_t lineSeparator = u'\u2028';
+
+} // namespace richtext

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace richtext {
+
+// Lengths are in twips (1/20 pt) and font sizes in half-points, as RTF keeps them.
+
+struct Color
+{
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+enum class Underline : std::uint8_t
+{
+    None,
+    Single,
+    Double,
+    Thick,
+    Words, // under words, not spaces
+    Dotted,
+    Dash,
+    DashDot,
+    DashDotDot,
+    Wave,
+};
+
+enum class VerticalPosition : std::uint8_t
+{
+    Normal,
+    Superscript,
+    Subscript,
+};
+
+enum class FontPitch : std::uint8_t
+{
+    Default,
+    Fixed,
+    Variable,
+};
+
+struct CharFormat
+{
+    std::u16string fontFamily;                // empty: the editor's font
+    std::optional<std::uint8_t> fontCharset;  // RTF \fcharset; unset: not named
+    FontPitch fontPitch = FontPitch::Default; // RTF \fprq
+    std::optional<int> sizeHalfPoints;        // unset: the editor's size
+    bool bold = false;
+    bool italic = false;
+    bool strikeout = false;
+    Underline underline = Underline::None;
+    VerticalPosition vertical = VerticalPosition::Normal;
+    std::optional<Color> color;      // unset: automatic (the editor's text colour)
+    std::optional<Color> background; // unset: none
+    friend bool operator==(const CharFormat&, const CharFormat&) = default;
+};
+
+enum class Alignment : std::uint8_t
+{
+    Left,
+    Right,
+    Center,
+    Justify,
+};
+
+enum class TabKind : std::uint8_t
+{
+    Left,
+    Right,
+    Center,
+    Decimal,
+};
+
+struct TabStop
+{
+    int position = 0; // twips from the left indent
+    TabKind kind = TabKind::Left;
+    friend bool operator==(const TabStop&, const TabStop&) = default;
+};
+
+struct ParagraphFormat
+{
+    Alignment alignment = Alignment::Left;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstLineIndent = 0; // relative to leftIndent, may be negative
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    std::vector<TabStop> tabStops; // ascending positions
+    friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
+};
+
+} // namespace richtext

@@ -1,0 +1,249 @@
+#include "RtfWriter.h"
+
+#include "CodePage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+namespace richtext {
+
+namespace {
+
+// Lines are broken at the first token boundary past this column. RTF readers ignore CR and LF
+// outside \bin (RTF 1.9.1, "RTF Syntax"), so the break never changes the text.
+constexpr std::size_t lineLength = 80;
+constexpr std::uint8_t centralEuropeanCharset = 238;
+
+// Symbol fonts hold glyph numbers, which the reader gives as U+F020-U+F0FF.
+const std::uint8_t* symbolEncoder()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::uint8_t[]>(0x10000);
+        for (int b = 0x20; b < 0x100; ++b)
+            t[0xF000 + b] = std::uint8_t(b);
+        return t;
+    }();
+    return table.get();
+}
+
+const std::uint8_t* encoderFor(std::uint8_t charset)
+{
+    if (charset == symbolCharset)
+        return symbolEncoder();
+    // Charsets without a page of their own (default, symbol) and ANSI, which readers take
+    // either as Windows-1252 or as \ansicpg, get their text as \u, which every reader agrees on.
+    static const auto none = [] {
+        auto t = std::make_unique<std::uint8_t[]>(0x10000);
+        for (int c = 0x20; c < 0x80; ++c)
+            t[c] = std::uint8_t(c);
+        return t;
+    }();
+    int page = codePageOfCharset(charset);
+    CodePage codePage = CodePage::byNumber(page);
+    if (page == 0 || page == 1252 || codePage.isDoubleByte())
+        return none.get();
+    return codePage.encoder();
+}
+
+void appendNumber(std::string& out, int value)
+{
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
+void RtfWriter::text(std::u16string_view text, const CharFormat& format)
+{
+    if (text.empty())
+        return;
+    if (!m_encoder || !(format == m_charFormat))
+        writeCharFormat(format);
+    writeText(text, m_encoder);
+}
+
+void RtfWriter::endParagraph(const ParagraphFormat& format)
+{
+    m_target = &m_out;
+    m_lineStart = m_out.size();
+    if (!(format == m_paragraphFormat))
+        writeParagraphFormat(format);
+    m_out += m_paragraph;
+    m_out += "\\par\r\n";
+    m_paragraph.clear();
+    m_lineStart = 0;
+    m_target = &m_paragraph;
+}
+
+std::string RtfWriter::finish()
+{
+    std::string file = "{\\rtf1\\ansi\\ansicpg1250\\uc1\r\n{\\fonttbl";
+    m_target = &file;
+    for (std::size_t i = 0; i < m_fonts.size(); ++i) {
+        const Font& font = m_fonts[i];
+        file += "\r\n{";
+        m_lineStart = file.size();
+        word("f", int(i));
+        word("fnil");
+        word("fcharset", font.charset);
+        if (font.pitch != FontPitch::Default)
+            word("fprq", font.pitch == FontPitch::Fixed ? 1 : 2);
+        file += ' ';
+        writeText(font.family, encoderFor(font.charset));
+        file += ";}";
+    }
+    file += "}\r\n";
+    m_lineStart = file.size();
+    file += "{\\colortbl;";
+    for (const Color& color : m_colors) {
+        word("red", color.red);
+        word("green", color.green);
+        word("blue", color.blue);
+        file += ';';
+    }
+    file += "}\r\n{\\*\\generator Brindlemark;}\r\n";
+    file += m_out;
+    file += m_paragraph; // text after the last paragraph end, if any
+    file += "}\r\n";
+    m_out.clear();
+    m_paragraph.clear();
+    m_target = &m_paragraph;
+    m_lineStart = 0;
+    m_charFormat = {};
+    m_encoder = nullptr;
+    m_paragraphFormat = {};
+    m_fonts.clear();
+    m_colors.clear();
+    return file;
+}
+
+void RtfWriter::writeCharFormat(const CharFormat& format)
+{
+    word("plain");
+    std::uint8_t charset = format.fontCharset.value_or(centralEuropeanCharset);
+    if (!format.fontFamily.empty())
+        word("f", fontIndex({format.fontFamily, charset, format.fontPitch}));
+    // Without a font the text is in the document's code page.
+    m_encoder = format.fontFamily.empty() ? CodePage::windows1250().encoder() : encoderFor(charset);
+    if (format.sizeHalfPoints)
+        word("fs", *format.sizeHalfPoints);
+    if (format.bold)
+        word("b");
+    if (format.italic)
+        word("i");
+    if (format.strikeout)
+        word("strike");
+    static constexpr std::string_view underlines[] = {
+        "", "ul", "uldb", "ulth", "ulw", "uld", "uldash", "uldashd", "uldashdd", "ulwave"};
+    if (format.underline != Underline::None)
+        word(underlines[std::size_t(format.underline)]);
+    if (format.vertical == VerticalPosition::Superscript)
+        word("super");
+    else if (format.vertical == VerticalPosition::Subscript)
+        word("sub");
+    if (format.color)
+        word("cf", colorIndex(*format.color));
+    if (format.background)
+        word("highlight", colorIndex(*format.background));
+    *m_target += ' ';
+    m_charFormat = format;
+}
+
+void RtfWriter::writeParagraphFormat(const ParagraphFormat& format)
+{
+    word("pard");
+    static constexpr std::string_view alignments[] = {"ql", "qr", "qc", "qj"};
+    if (format.alignment != Alignment::Left)
+        word(alignments[std::size_t(format.alignment)]);
+    if (format.leftIndent)
+        word("li", format.leftIndent);
+    if (format.rightIndent)
+        word("ri", format.rightIndent);
+    if (format.firstLineIndent)
+        word("fi", format.firstLineIndent);
+    if (format.spaceBefore)
+        word("sb", format.spaceBefore);
+    if (format.spaceAfter)
+        word("sa", format.spaceAfter);
+    static constexpr std::string_view tabKinds[] = {"", "tqr", "tqc", "tqdec"};
+    for (const TabStop& tab : format.tabStops) {
+        if (tab.kind != TabKind::Left)
+            word(tabKinds[std::size_t(tab.kind)]);
+        word("tx", tab.position);
+    }
+    m_out += "\r\n";
+    m_lineStart = m_out.size();
+    m_paragraphFormat = format;
+}
+
+void RtfWriter::writeText(std::u16string_view text, const std::uint8_t* encoder)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string& out = *m_target;
+    // In a symbol font even ASCII bytes are glyph numbers, so ASCII text needs \u there.
+    const bool asciiAsIs = encoder['a'] == 'a';
+    for (char16_t c : text) {
+        if (out.size() - m_lineStart >= lineLength) {
+            out += "\r\n";
+            m_lineStart = out.size();
+        }
+        if (c >= 0x20 && c < 0x80 && asciiAsIs) {
+            if (c == '\\' || c == '{' || c == '}')
+                out += '\\';
+            out += char(c);
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c == lineSeparator) {
+            out += "\\line ";
+        } else if (std::uint8_t b = c >= 0x80 || !asciiAsIs ? encoder[c] : 0) {
+            out += "\\'";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += "\\u";
+            appendNumber(out, c < 0x8000 ? int(c) : int(c) - 0x10000);
+            out += '?';
+        }
+    }
+}
+
+void RtfWriter::breakLongLine()
+{
+    if (m_target->size() - m_lineStart >= lineLength) {
+        *m_target += "\r\n";
+        m_lineStart = m_target->size();
+    }
+}
+
+void RtfWriter::word(std::string_view name)
+{
+    breakLongLine();
+    *m_target += '\\';
+    *m_target += name;
+}
+
+void RtfWriter::word(std::string_view name, int parameter)
+{
+    word(name);
+    appendNumber(*m_target, parameter);
+}
+
+int RtfWriter::fontIndex(const Font& font)
+{
+    auto it = std::find(m_fonts.begin(), m_fonts.end(), font);
+    if (it == m_fonts.end())
+        it = m_fonts.insert(m_fonts.end(), font);
+    return int(it - m_fonts.begin());
+}
+
+int RtfWriter::colorIndex(Color color)
+{
+    auto it = std::find(m_colors.begin(), m_colors.end(), color);
+    if (it == m_colors.end())
+        it = m_colors.insert(m_colors.end(), color);
+    return int(it - m_colors.begin()) + 1; // entry 0 is "automatic"
+}
+
+} // namespace richtext

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DocumentSink.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace richtext {
+
+// Writes RTF 1.x as Word, WordPad and LibreOffice read it, paragraph by paragraph and run by
+// run, so a caller can stream a document without building a model:
+//
+//   RtfWriter writer;
+//   writer.text(u"Dobrý den", format);
+//   writer.endParagraph(paragraphFormat);
+//   std::string rtf = writer.finish();
+//
+// The file is \ansi\ansicpg1250 with a font table (every font with its \fcharset; a font
+// without a charset is written as Central European, 238) and a colour table. Text in a font
+// whose charset has a single-byte code page is written as \'hh in that page; every other
+// character as \uN with a "?" fallback, UTF-16 surrogates as two \u. Every paragraph ends with
+// \par. Lines stay short and break only between tokens, where RTF ignores line ends. The same
+// input always gives the same bytes.
+class RtfWriter : public DocumentSink
+{
+public:
+    RtfWriter() = default;
+    RtfWriter(const RtfWriter&) = delete;
+    RtfWriter& operator=(const RtfWriter&) = delete;
+
+    void text(std::u16string_view text, const CharFormat& format) override;
+    void endParagraph(const ParagraphFormat& format) override;
+    // The whole file; the writer is then ready for another document.
+    std::string finish();
+
+private:
+    struct Font
+    {
+        std::u16string family;
+        std::uint8_t charset;
+        FontPitch pitch;
+        bool operator==(const Font&) const = default;
+    };
+
+    void writeCharFormat(const CharFormat& format);
+    void writeParagraphFormat(const ParagraphFormat& format);
+    void writeText(std::u16string_view text, const std::uint8_t* encoder);
+    void word(std::string_view name, int parameter);
+    void word(std::string_view name);
+    void breakLongLine();
+    int fontIndex(const Font& font);
+    int colorIndex(Color color);
+
+    std::string m_out;       // the body; the header goes before it in finish()
+    std::string m_paragraph; // the current paragraph's runs
+    std::string* m_target = &m_paragraph;
+    std::size_t m_lineStart = 0;
+    CharFormat m_charFormat; // as the reader will see it at this point
+    const std::uint8_t* m_encoder = nullptr;
+    ParagraphFormat m_paragraphFormat;
+    std::vector<Font> m_fonts;
+    std::vector<Color> m_colors;
+};
+
+} // namespace richtext

@@ -1,0 +1,252 @@
+#include "Document.h"
+#include "ReadDocument.h"
+#include "RtfReader.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace richtext;
+using namespace std::literals;
+
+namespace {
+
+Document read(std::string_view rtf)
+{
+    DocumentBuilder builder;
+    readRtf(rtf, builder);
+    return builder.take();
+}
+
+std::string text(std::string_view rtf)
+{
+    return plainTextUtf8(read(rtf));
+}
+
+// The first run whose text is `needle`.
+CharFormat formatOf(const Document& document, std::u16string_view needle)
+{
+    for (const Paragraph& p : document.paragraphs) {
+        for (const TextRun& run : p.runs) {
+            if (run.text == needle)
+                return run.format;
+        }
+    }
+    ADD_FAILURE() << "no run with that text";
+    return {};
+}
+
+std::string fixture(const char* name)
+{
+    std::ifstream in(std::string(BRINDLEMARK_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_TRUE(in) << name;
+    return bytes.str();
+}
+
+struct TextCase
+{
+    const char* what;
+    std::string_view rtf;
+    const char* expected; // UTF-8, a line per paragraph
+};
+
+class ReaderText : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(ReaderText, showsTheText)
+{
+    EXPECT_EQ(text(GetParam().rtf), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderText,
+    testing::Values(
+        TextCase{"paragraphs; the last needs no \\par", "{\\rtf1 one\\par two\\par\\par three}",
+                 "one\ntwo\n\nthree\n"},
+        TextCase{"line, tab and escapes", "{\\rtf1 a\\line b\\tab c\\\\\\{\\}}", "a\nb\tc\\{}\n"},
+        TextCase{"named characters",
+                 "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\_}",
+                 "\u2014\u2013\u2022\u2018\u2019\u201C\u201D\u00A0\u2011\n"},
+        // Saved by WordPad: Czech as \'hh in the Central European page.
+        TextCase{"\\'hh in \\ansicpg1250", "{\\rtf1\\ansi\\ansicpg1250 \\'e8\\'9a\\'f8\\'9e\\'f9}",
+                 "čšřžů\n"},
+        TextCase{"the font's charset overrides \\ansicpg",
+                 "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}"
+                 "\\f0\\'e8\\f1\\'e8{\\f0\\'e8}\\'e8}",
+                 "èиèи\n"},
+        TextCase{"ANSI charset is Western whatever \\ansicpg says",
+                 "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Courier;}}\\f0 J\\'e4rvi}",
+                 "Järvi\n"},
+        TextCase{"Mac Roman", "{\\rtf1\\mac \\'8e\\'a5}", "é•\n"},
+        TextCase{"DOS page", "{\\rtf1\\ansi\\ansicpg852 \\'9f\\'d8}", "čě\n"},
+        TextCase{"Shift-JIS: a lead byte pairs with the next byte, escaped or not",
+                 "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'83e\\'81\\'63}", "あテ…\n"},
+        TextCase{"Big5 through \\fcharset136",
+                 "{\\rtf1{\\fonttbl{\\f0\\fcharset136 MingLiU;}}\\f0\\'a4\\'a4\\'a4\\'e5}",
+                 "中文\n"},
+        TextCase{"GBK and Korean",
+                 "{\\rtf1{\\fonttbl{\\f0\\fcharset134 S;}{\\f1\\fcharset129 G;}}"
+                 "\\f0\\'d6\\'d0\\f1\\'c7\\'d1}",
+                 "中한\n"},
+        // LibreOffice writes Czech letters as \uN with a ? fallback.
+        TextCase{"\\u with fallback, negative \\u and \\uc",
+                 "{\\rtf1 ko\\u345?\\u-3913?{\\uc2 \\u269\\'e8\\'e8x}\\uc0\\u367 y}",
+                 "koř\uF0B7čxůy\n"},
+        TextCase{"surrogate pairs as two \\u", "{\\rtf1 \\u-10179?\\u-8704?}", "\U0001F600\n"},
+        TextCase{"a fallback ends at a group boundary", "{\\rtf1\\uc3 \\u345{x}}", "řx\n"},
+        TextCase{"ignorable and non-text destinations",
+                 "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\*\\foo F}"
+                 "{\\*\\generator G;}{\\footer F}a{\\pict\\wmetafile8 0102}b{\\*\\bkmkstart x}c}",
+                 "abc\n"},
+        TextCase{"\\* in the middle of a group is not a destination",
+                 "{\\rtf1{\\f2\\*\\cs7 shown}}", "shown\n"},
+        TextCase{"fields show their result",
+                 "{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt here}}.}",
+                 "see here.\n"},
+        TextCase{"\\bin is skipped by its count", "{\\rtf1 a{\\pict\\bin6 }}{\\x}}b}", "ab\n"},
+        TextCase{"objects show their result",
+                 "{\\rtf1{\\object\\objemb{\\*\\objdata 0102}{\\result shown}}}", "shown\n"},
+        TextCase{"\\upr shows its Unicode version", "{\\rtf1{\\upr{ansi}{\\*\\ud{uni\\u345?}}}}",
+                 "uniř\n"},
+        TextCase{"table cells are separated, a row is a paragraph",
+                 "{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\pard\\intbl a\\cell\\cell c\\cell\\row "
+                 "\\pard after\\par}",
+                 "a\t\tc\nafter\n"},
+        TextCase{"list labels are text; symbol-font bullets become U+2022",
+                 "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\listtext\\f1\\'b7\\tab}one\\par"
+                 "{\\listtext 2.\\tab}two\\par{\\pntext\\'a7\\tab}three\\par}",
+                 "\u2022\tone\n2.\ttwo\n\u2022\tthree\n"},
+        TextCase{"symbol fonts keep their glyph numbers",
+                 "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 ab}", "\uF061\uF062\n"},
+        TextCase{"footnotes: the mark shows, the note does not",
+                 "{\\rtf1 word{\\super\\chftn{\\footnote \\chftn note}} next}", "word1 next\n"},
+        TextCase{"a page break inside a paragraph ends it, not an empty one",
+                 "{\\rtf1 a\\page b\\page\\par c}", "a\nb\nc\n"},
+        TextCase{"NUL and control bytes are dropped, the text goes on",
+                 "{\\rtf1 a\0b\x01"
+                 "c}"sv,
+                 "abc\n"},
+        TextCase{"reading ends where the document's group closes", "{\\rtf1 first}{\\rtf1 second}",
+                 "first\n"},
+        TextCase{"a skipped destination that closes the document ends it",
+                 "{\\rtf1\\sn shape}} more", ""},
+        TextCase{"a truncated file keeps its text", "{\\rtf1 {\\b cut", "cut\n"},
+        TextCase{"a BOM and white space before {\\rtf", "\xEF\xBB\xBF \r\n{\\rtf1 x}", "x\n"}));
+
+TEST(Reader, reportsWhatIsNotRtfAndDamage)
+{
+    DocumentBuilder sink;
+    EXPECT_EQ(readRtf("plain text", sink).problem, RtfProblem::NotRtf);
+    EXPECT_EQ(readRtf("{\\rt", sink).problem, RtfProblem::NotRtf);
+    EXPECT_TRUE(sink.take().paragraphs.empty());
+    RtfReadResult truncated = readRtf("{\\rtf1 {x}", sink);
+    EXPECT_EQ(truncated.problem, RtfProblem::UnclosedGroups);
+    EXPECT_EQ(truncated.offset, 10u);
+    EXPECT_EQ(readRtf("{\\rtf1 x}", sink).problem, RtfProblem::None);
+}
+
+TEST(Reader, readsCharacterFormats)
+{
+    Document d = read("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset238\\fprq2 Arial;}"
+                      "{\\f1\\fmodern\\fprq1 Courier New;}}"
+                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                      "\\f0\\fs28\\b B\\b0\\i I\\i0\\strike S\\strike0\\ul U\\ulnone"
+                      "\\uldb D\\ul0\\super P\\nosupersub\\sub Q\\sub0\\cf1 C\\cf0"
+                      "\\highlight2 H\\highlight0\\cb1 K\\plain\\f1 M}");
+    CharFormat base;
+    base.fontFamily = u"Arial";
+    base.fontCharset = 238;
+    base.fontPitch = FontPitch::Variable;
+    base.sizeHalfPoints = 28;
+    auto with = [&](auto change) {
+        CharFormat f = base;
+        change(f);
+        return f;
+    };
+    EXPECT_EQ(formatOf(d, u"B"), with([](CharFormat& f) { f.bold = true; }));
+    EXPECT_EQ(formatOf(d, u"I"), with([](CharFormat& f) { f.italic = true; }));
+    EXPECT_EQ(formatOf(d, u"S"), with([](CharFormat& f) { f.strikeout = true; }));
+    EXPECT_EQ(formatOf(d, u"U"), with([](CharFormat& f) { f.underline = Underline::Single; }));
+    EXPECT_EQ(formatOf(d, u"D"), with([](CharFormat& f) { f.underline = Underline::Double; }));
+    EXPECT_EQ(formatOf(d, u"P"),
+              with([](CharFormat& f) { f.vertical = VerticalPosition::Superscript; }));
+    EXPECT_EQ(formatOf(d, u"Q"),
+              with([](CharFormat& f) { f.vertical = VerticalPosition::Subscript; }));
+    EXPECT_EQ(formatOf(d, u"C"), with([](CharFormat& f) { f.color = Color{255, 0, 0}; }));
+    EXPECT_EQ(formatOf(d, u"H"), with([](CharFormat& f) { f.background = Color{0, 0, 255}; }));
+    EXPECT_EQ(formatOf(d, u"K"), with([](CharFormat& f) { f.background = Color{255, 0, 0}; }));
+    // \plain resets everything, the size to unset (the editor's), then \f1 names a font.
+    CharFormat plain;
+    plain.fontFamily = u"Courier New";
+    plain.fontPitch = FontPitch::Fixed;
+    EXPECT_EQ(formatOf(d, u"M"), plain);
+}
+
+TEST(Reader, readsUnderlineKindsAndGroupScope)
+{
+    Document d = read(fixture("underline-kinds.rtf"));
+    EXPECT_EQ(formatOf(d, u"dotted").underline, Underline::Dotted);
+    EXPECT_EQ(formatOf(d, u"dashed").underline, Underline::Dash);
+    EXPECT_EQ(formatOf(d, u"words").underline, Underline::Words);
+    Document scoped = read("{\\rtf1 {\\b\\i in}out}");
+    EXPECT_TRUE(formatOf(scoped, u"in").bold);
+    EXPECT_FALSE(formatOf(scoped, u"out").bold);
+    EXPECT_FALSE(formatOf(scoped, u"out").italic);
+}
+
+TEST(Reader, readsParagraphFormats)
+{
+    Document d = read("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60"
+                      "\\tx1000\\tqr\\tx3000\\tqc\\tx2000\\tqdec\\tx4000 one\\par"
+                      " still\\par\\pard\\qj two\\par}");
+    ASSERT_EQ(d.paragraphs.size(), 3u);
+    ParagraphFormat first;
+    first.alignment = Alignment::Center;
+    first.leftIndent = 720;
+    first.rightIndent = 360;
+    first.firstLineIndent = -240;
+    first.spaceBefore = 120;
+    first.spaceAfter = 60;
+    first.tabStops = {{1000, TabKind::Left},
+                      {2000, TabKind::Center},
+                      {3000, TabKind::Right},
+                      {4000, TabKind::Decimal}};
+    EXPECT_EQ(d.paragraphs[0].format, first);
+    // Paragraph formats carry over \par until \pard.
+    EXPECT_EQ(d.paragraphs[1].format, first);
+    ParagraphFormat justified;
+    justified.alignment = Alignment::Justify;
+    EXPECT_EQ(d.paragraphs[2].format, justified);
+}
+
+TEST(Reader, survivesAMillionNestedBraces)
+{
+    // Linear time and no recursion: deep groups past the saved ones share their parent's state.
+    std::string rtf = "{\\rtf1 " + std::string(1'000'000, '{') + "\\b deep" +
+                      std::string(1'000'000, '}') + " after}";
+    Document d = read(rtf);
+    EXPECT_EQ(plainTextUtf8(d), "deep after\n");
+    EXPECT_TRUE(formatOf(d, u"deep").bold);
+}
+
+TEST(Reader, survivesHostileCounts)
+{
+    EXPECT_EQ(text("{\\rtf1\\bin2147483647 x}"), "");
+    EXPECT_EQ(text("{\\rtf1\\uc2147483647\\u65 bc}d"), "A\n");
+    EXPECT_EQ(text("{\\rtf1\\ansicpg-5\\'e8\\fs-9 x}"), "èx\n");
+}
+
+TEST(ReadDocument, readsNonRtfAsPlainText)
+{
+    DocumentBuilder builder;
+    ReadOutcome outcome = readDocument("{\\rtx not rtf}\r\nline", builder);
+    EXPECT_EQ(outcome.format, SourceFormat::PlainText);
+    EXPECT_EQ(outcome.rtf.problem, RtfProblem::NotRtf);
+    EXPECT_EQ(plainTextUtf8(builder.take()), "{\\rtx not rtf}\nline\n");
+    EXPECT_EQ(readDocument("{\\rtf1 x", builder).format, SourceFormat::Rtf);
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "TextDocumentIo.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every block and fragment with the format properties the editing area shows, one line each.
+QString dump(const QTextDocument& document)
+{
+    QString out;
+    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        const QTextBlockFormat b = block.blockFormat();
+        out += QString("block align=%1 margins=%2,%3,%4,%5 indent=%6 tabs=")
+                   .arg(int(b.alignment() & Qt::AlignHorizontal_Mask))
+                   .arg(b.leftMargin())
+                   .arg(b.rightMargin())
+                   .arg(b.topMargin())
+                   .arg(b.bottomMargin())
+                   .arg(b.textIndent());
+        for (const QTextOption::Tab& tab : b.tabPositions())
+            out += QString("%1:%2 ").arg(tab.position).arg(int(tab.type));
+        out += '\n';
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            out +=
+                QString("  \"%1\" font=%2 size=%3 b=%4 i=%5 s=%6 u=%7 v=%8 fg=%9 bg=%10\n")
+                    .arg(it.fragment().text(), f.fontFamilies().toStringList().join(','))
+                    .arg(f.fontPointSize())
+                    .arg(f.fontWeight() >= QFont::Bold)
+                    .arg(f.fontItalic())
+                    .arg(f.fontStrikeOut())
+                    .arg(int(f.underlineStyle()))
+                    .arg(int(f.verticalAlignment()))
+                    .arg(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name()
+                                                                     : "auto")
+                    .arg(f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color().name()
+                                                                     : "none");
+        }
+    }
+    return out;
+}
+
+const char* formatted =
+    "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
+    "{\\f1\\fmodern\\fcharset238\\fprq1 Courier New;}}"
+    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+    "\\pard\\qc\\li1440\\ri720\\fi-360\\sb240\\sa120\\tx720\\tqr\\tx4320\\tqdec\\tx6000"
+    "\\f0\\fs28 Nadpis \\b tu\\'e8n\\'fd\\b0  \\i kurz\\'edva\\i0\\par"
+    "\\pard\\qj\\f1\\fs20\\ul podtr\\u382?en\\'e9\\ulnone  \\strike "
+    "p\\'f8e\\'9akrtnut\\'e9\\strike0"
+    "\\tab\\cf1 \\'e8erven\\'e1\\cf0  \\highlight2 zv\\'fdrazn\\'ecn\\'e1\\highlight0  "
+    "x\\super 2\\nosupersub  H\\sub 2\\nosupersub O \\ulwave vlnka\\ulnone\\line \\uld "
+    "te\\'e8ky\\par"
+    "\\pard\\par"
+    "\\pard\\qr \\u-10179?\\u-8704? konec}";
+
+TEST(TextDocumentIo, showsTheFormatsItReads)
+{
+    auto document = readTextDocument(formatted);
+    ASSERT_EQ(document->blockCount(), 4);
+    EXPECT_FALSE(document->isUndoRedoEnabled());
+    QTextBlock first = document->begin();
+    EXPECT_EQ(first.text(), "Nadpis tučný kurzíva");
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_DOUBLE_EQ(first.blockFormat().leftMargin(), 96.0);
+    EXPECT_DOUBLE_EQ(first.blockFormat().textIndent(), -24.0);
+    ASSERT_EQ(first.blockFormat().tabPositions().size(), 3);
+    EXPECT_EQ(first.blockFormat().tabPositions()[1].type, QTextOption::RightTab);
+
+    QTextCursor cursor(document.get());
+    auto formatAt = [&](const QString& word) {
+        cursor = document->find(word);
+        EXPECT_FALSE(cursor.isNull()) << word.toStdString();
+        return cursor.charFormat();
+    };
+    EXPECT_EQ(formatAt("tučný").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt("tučný").fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_EQ(formatAt("tučný").fontPointSize(), 14.0);
+    EXPECT_TRUE(formatAt("kurzíva").fontItalic());
+    EXPECT_EQ(formatAt("podtržené").underlineStyle(), QTextCharFormat::SingleUnderline);
+    EXPECT_TRUE(formatAt("podtržené").fontFixedPitch());
+    EXPECT_TRUE(formatAt("přeškrtnuté").fontStrikeOut());
+    EXPECT_EQ(formatAt("červená").foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatAt("zvýrazněná").background().color(), QColor(0, 128, 0));
+    EXPECT_EQ(formatAt("2").verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(formatAt("vlnka").underlineStyle(), QTextCharFormat::WaveUnderline);
+    EXPECT_EQ(formatAt("tečky").underlineStyle(), QTextCharFormat::DotLine);
+    EXPECT_EQ(document->begin().next().text().toStdString(),
+              "podtržené přeškrtnuté\tčervená zvýrazněná x2 H2O vlnka\u2028tečky");
+    EXPECT_EQ(document->lastBlock().text().toStdString(), "\U0001F600 konec");
+}
+
+TEST(TextDocumentIo, formatsSurviveWritingAndReadingAgain)
+{
+    auto document = readTextDocument(formatted);
+    auto again = readTextDocument(writeRtf(*document));
+    EXPECT_EQ(dump(*again).toStdString(), dump(*document).toStdString());
+    // And the bytes are stable from then on.
+    EXPECT_EQ(writeRtf(*again), writeRtf(*document));
+}
+
+TEST(TextDocumentIo, keepsTypedTextAndItsEmptyParagraphs)
+{
+    // A document as the user edits it: formats set through the cursor, trailing empty lines.
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setForeground(QColor("#123456"));
+    cursor.insertText("Příliš ");
+    cursor.insertText("žluťoučký", bold);
+    cursor.insertText(" kůň\n\n");
+    auto read = readTextDocument(writeRtf(document));
+    EXPECT_EQ(read->toPlainText().toStdString(), document.toPlainText().toStdString());
+    EXPECT_EQ(read->blockCount(), 3);
+    EXPECT_EQ(dump(*read).toStdString(), dump(document).toStdString());
+
+    QTextDocument empty;
+    EXPECT_EQ(readTextDocument(writeRtf(empty))->toPlainText(), "");
+    EXPECT_EQ(readTextDocument(writeRtf(empty))->blockCount(), 1);
+}
+
+TEST(TextDocumentIo, readsPlainTextFiles)
+{
+    auto document = readTextDocument(QByteArray("\xe8\x61\r\nsecond\rthird\n"));
+    EXPECT_EQ(document->toPlainText().toStdString(), "ča\nsecond\nthird");
+    EXPECT_FALSE(document->isModified());
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTextDocument>
+#include <memory>
+
+// The editing area's file format: our RTF and plain-text codec (richtext/) on QTextDocument.
+
+// Reads a whole file as the editor opens it (RTF when it holds RTF, else plain text) into a
+// fresh document, built in one edit block with undo off: the fastest way to fill a
+// QTextDocument, to be handed to the editing area with setDocument(). Never fails.
+std::unique_ptr<QTextDocument> readTextDocument(const QByteArray& bytes);
+
+// The document as our RTF (richtext::RtfWriter), block by block and fragment by fragment.
+// Also what the clipboard offers as "text/rtf".
+QByteArray writeRtf(const QTextDocument& document);
