@@ -5,7 +5,6 @@ int main(int argc, char** argv)
 {
     Application application(argc, argv);
     TZir2iZidForm mainWindow;
-    Zir2iZidForm = &mainWindow;
     mainWindow.show();
     return application.exec();
 }

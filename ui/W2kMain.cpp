@@ -2,12 +2,18 @@
 
 #include "Action.h"
 #include "Application.h"
+#include "FileCommands.h"
+#include "QtConfirmationQuestion.h"
+#include "QtFileDialog.h"
 #include "RichEdit.h"
+#include "RichEditArea.h"
 #include "ToolBar.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <optional>
@@ -173,6 +179,7 @@ constexpr int StatusBarHeight = 19;
 
 TZir2iZidForm::TZir2iZidForm()
 {
+    Zir2iZidForm = this;
     Q_INIT_RESOURCE(brindlemark);
     const QIcon programIcon(QStringLiteral(":/icons/brindlemark.svg"));
     setWindowTitle(QStringLiteral("Brindlemark"));
@@ -204,6 +211,17 @@ TZir2iZidForm::TZir2iZidForm()
     createMenus();
     RichEdit1->setPopupMenu(PopupMenu1);
 
+    OpenDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
+    SaveDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
+    m_question = std::make_unique<QtConfirmationQuestion>(this);
+    m_editingArea = std::make_unique<RichEditArea>(*RichEdit1);
+    m_document =
+        std::make_unique<FileCommands>(*m_editingArea, *OpenDialog, *SaveDialog, *m_question);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!mayEndSession(manager.allowsInteraction()))
+            manager.cancel();
+    });
+
     // The menu bar's client area comes on top of the designed one, which lies below it.
     resize(DesignedClientSize + QSize(0, MainMenu1->sizeHint().height()));
     move(DesignedPosition);
@@ -211,6 +229,12 @@ TZir2iZidForm::TZir2iZidForm()
 
     qApp->installEventFilter(this);
     connect(qobject_cast<Application*>(qApp), &Application::idle, this, &TZir2iZidForm::idleStep);
+}
+
+TZir2iZidForm::~TZir2iZidForm()
+{
+    if (Zir2iZidForm == this)
+        Zir2iZidForm = nullptr;
 }
 
 void TZir2iZidForm::createActions()
@@ -298,6 +322,26 @@ bool TZir2iZidForm::event(QEvent* event)
     if (event->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(event);
+}
+
+void TZir2iZidForm::closeEvent(QCloseEvent* event)
+{
+    // Refused until the question is answered, so that a failed save keeps the window open.
+    event->ignore();
+    if (m_document->maySaveChanges())
+        event->accept();
+}
+
+bool TZir2iZidForm::mayEndSession(bool mayAskUser)
+{
+    if (!mayAskUser)
+        return true;
+    try {
+        return m_document->maySaveChanges();
+    } catch (const std::exception& error) {
+        qobject_cast<Application*>(qApp)->showException(error);
+        return false;
+    }
 }
 
 bool TZir2iZidForm::eventFilter(QObject* watched, QEvent* event)
@@ -401,11 +445,27 @@ void TZir2iZidForm::setCurrentHint(const QString& hint)
         StatusBar->showMessage(hint);
 }
 
-// The file, send, print, view, format and About commands.
-void TZir2iZidForm::FileNew1Execute(QObject*) {}
-void TZir2iZidForm::FileOpen1Execute(QObject*) {}
-void TZir2iZidForm::FileSave1Execute(QObject*) {}
-void TZir2iZidForm::FileSaveAs1Execute(QObject*) {}
+void TZir2iZidForm::FileNew1Execute(QObject*)
+{
+    m_document->fileNew();
+}
+
+void TZir2iZidForm::FileOpen1Execute(QObject*)
+{
+    m_document->fileOpen();
+}
+
+void TZir2iZidForm::FileSave1Execute(QObject*)
+{
+    m_document->fileSave();
+}
+
+void TZir2iZidForm::FileSaveAs1Execute(QObject*)
+{
+    m_document->fileSaveAs();
+}
+
+// The send, print, view, format and About commands.
 void TZir2iZidForm::FileSend1Execute(QObject*) {}
 void TZir2iZidForm::HelpAbout1Execute(QObject*) {}
 void TZir2iZidForm::isk1Click(QObject*) {}

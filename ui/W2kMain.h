@@ -2,9 +2,14 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <memory>
 #include <vector>
 
 class Action;
+class FileCommands;
+class QtConfirmationQuestion;
+class QtFileDialog;
+class RichEditArea;
 struct MenuSpec;
 class QMenu;
 class QMenuBar;
@@ -19,6 +24,7 @@ class TZir2iZidForm : public QMainWindow
     Q_OBJECT
 public:
     TZir2iZidForm();
+    ~TZir2iZidForm() override;
 
     // The components; menu items, tool buttons and actions are found by their object names.
     RichEdit* RichEdit1;
@@ -27,6 +33,15 @@ public:
     QMenuBar* MainMenu1;
     QMenu* PopupMenu1;
     QObject* ActionList1;
+    std::unique_ptr<QtFileDialog> OpenDialog;
+    std::unique_ptr<QtFileDialog> SaveDialog;
+
+    // The text's file name and the file commands.
+    FileCommands& fileCommands() const { return *m_document; }
+
+    // Asks about unsaved changes before the desktop session ends, where the session manager
+    // lets the program ask; false when the user chose to stay.
+    bool mayEndSession(bool mayAskUser);
 
     Action* action(const QString& name) const;
 
@@ -55,6 +70,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -71,6 +87,9 @@ private:
     void updateActions(const QMenu* menu);
     bool startShortcut(const QKeySequence& key);
 
+    std::unique_ptr<QtConfirmationQuestion> m_question;
+    std::unique_ptr<RichEditArea> m_editingArea;
+    std::unique_ptr<FileCommands> m_document;
     std::vector<Action*> m_actions;
     QString m_hint;
 };

@@ -1,5 +1,5 @@
 #include "ConfirmationQuestion.h"
-#include "Document.h"
+#include "FileCommands.h"
 #include "DocumentErrors.h"
 #include "DocumentsPath.h"
 #include "EditingArea.h"
@@ -139,7 +139,7 @@ protected:
     ScriptedDialog m_openDialog;
     ScriptedDialog m_saveDialog;
     ScriptedQuestion m_question;
-    Document m_document{m_editingArea, m_openDialog, m_saveDialog, m_question};
+    FileCommands m_document{m_editingArea, m_openDialog, m_saveDialog, m_question};
 };
 
 TEST_F(FileCommandsTest, NewEmptiesTheTextUnderTheNameUntitled)

@@ -411,15 +411,6 @@ TEST_F(MainWindowTest, ToolTipsShowTheHintAndTheShortcutInParentheses)
     QToolTip::hideText();
 }
 
-TEST_F(MainWindowTest, ClosingAModifiedTextAsksNothing)
-{
-    QTest::keyClicks(form->RichEdit1, "text");
-    ASSERT_TRUE(form->RichEdit1->modified());
-    form->action("FileExit1")->activate(nullptr);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
 TEST_F(MainWindowTest, TabLeavesTheFocusInTheEditingArea)
 {
     QTest::keyClick(form->RichEdit1, Qt::Key_Tab);

@@ -1,17 +1,27 @@
 #include "RichEdit.h"
 
+#include "TextDocumentIo.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextDocumentFragment>
 
 namespace {
 
+// Word processors offer rich text under either name.
+const QString RtfFormats[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
 const QString HtmlFormat = QStringLiteral("text/html");
 const QString PlainTextFormat = QStringLiteral("text/plain");
+
+bool hasRtf(const QMimeData& data)
+{
+    return data.hasFormat(RtfFormats[0]) || data.hasFormat(RtfFormats[1]);
+}
 
 bool insertsText(const QKeyEvent& event)
 {
@@ -57,6 +67,26 @@ void RichEdit::setReadOnly(bool readOnly)
     QTextEdit::setReadOnly(readOnly);
     if (readOnly)
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void RichEdit::loadContent(const QByteArray& fileContent)
+{
+    std::unique_ptr<QTextDocument> loaded = readTextDocument(fileContent);
+    loaded->setDefaultFont(font());
+    loaded->setUndoRedoEnabled(true);
+    loaded->setModified(false);
+    loaded->setParent(this);
+    // The widget's first document belongs to it and goes when replaced; a loaded one is ours.
+    QPointer<QTextDocument> previous = document();
+    const bool previousIsOurs = previous->parent() == this;
+    setDocument(loaded.release());
+    if (previous && previousIsOurs)
+        delete previous;
+}
+
+QByteArray RichEdit::contentAsRtf() const
+{
+    return writeRtf(*document());
 }
 
 qint64 RichEdit::room() const
@@ -108,7 +138,7 @@ void RichEdit::contextMenuEvent(QContextMenuEvent* event)
 bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
 {
     // Asks only which formats are there: this runs at every idle moment and must not fetch data.
-    return source->hasFormat(HtmlFormat) || source->hasFormat(PlainTextFormat);
+    return hasRtf(*source) || source->hasFormat(HtmlFormat) || source->hasFormat(PlainTextFormat);
 }
 
 QMimeData* RichEdit::createMimeDataFromSelection() const
@@ -117,13 +147,23 @@ QMimeData* RichEdit::createMimeDataFromSelection() const
     auto* data = new QMimeData;
     data->setText(selection.toPlainText());
     data->setHtml(selection.toHtml());
+    QTextDocument selected;
+    QTextCursor(&selected).insertFragment(selection);
+    const QByteArray rtf = writeRtf(selected);
+    for (const QString& format : RtfFormats)
+        data->setData(format, rtf);
     return data;
 }
 
 void RichEdit::insertFromMimeData(const QMimeData* source)
 {
-    // The richest format offered wins: HTML, else plain text.
-    if (source->hasFormat(HtmlFormat))
+    // The richest format offered wins: RTF, then HTML, else plain text.
+    if (hasRtf(*source)) {
+        const QByteArray rtf =
+            source->data(source->hasFormat(RtfFormats[0]) ? RtfFormats[0] : RtfFormats[1]);
+        const std::unique_ptr<QTextDocument> pasted = readTextDocument(rtf);
+        insertWithinLimit(QTextDocumentFragment(pasted.get()));
+    } else if (source->hasFormat(HtmlFormat))
         insertWithinLimit(QTextDocumentFragment::fromHtml(source->html(), document()));
     else if (source->hasFormat(PlainTextFormat))
         insertWithinLimit(QTextDocumentFragment::fromPlainText(source->text()));

@@ -29,6 +29,12 @@ public:
     qint64 textLimit() const { return m_textLimit; }
     void setTextLimit(qint64 limit) { m_textLimit = limit; }
 
+    // Replaces the whole content with a file's content, read as RTF or else as plain text.
+    // The undo history starts empty and the text is not modified.
+    void loadContent(const QByteArray& fileContent);
+    // The whole content with its formatting, as RTF.
+    QByteArray contentAsRtf() const;
+
     // Opened by a right-click at the pointer and by the context-menu key at the top-left corner.
     void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
     QMenu* popupMenu() const { return m_popupMenu; }

@@ -1,4 +1,4 @@
-#include "Document.h"
+#include "FileCommands.h"
 
 #include "ConfirmationQuestion.h"
 #include "DocumentsPath.h"
@@ -9,14 +9,14 @@
 
 using Answer = ConfirmationQuestion::Answer;
 
-Document::Document(EditingArea& editingArea, FileDialog& openDialog, FileDialog& saveDialog,
+FileCommands::FileCommands(EditingArea& editingArea, FileDialog& openDialog, FileDialog& saveDialog,
                    ConfirmationQuestion& question)
     : m_editingArea(editingArea), m_openDialog(openDialog), m_saveDialog(saveDialog),
       m_question(question)
 {
 }
 
-void Document::fileNew()
+void FileCommands::fileNew()
 {
     if (!maySaveChanges())
         return;
@@ -26,7 +26,7 @@ void Document::fileNew()
     m_editingArea.setModified(false);
 }
 
-void Document::fileOpen()
+void FileCommands::fileOpen()
 {
     if (!maySaveChanges())
         return;
@@ -39,7 +39,7 @@ void Document::fileOpen()
     m_editingArea.setReadOnly(m_openDialog.readOnlyChosen());
 }
 
-bool Document::fileSave()
+bool FileCommands::fileSave()
 {
     if (!hasOwnName())
         return fileSaveAs();
@@ -49,7 +49,7 @@ bool Document::fileSave()
     return true;
 }
 
-bool Document::fileSaveAs()
+bool FileCommands::fileSaveAs()
 {
     m_saveDialog.setFileName(FFileName);
     if (!m_saveDialog.execute())
@@ -63,7 +63,7 @@ bool Document::fileSaveAs()
     return true;
 }
 
-bool Document::maySaveChanges()
+bool FileCommands::maySaveChanges()
 {
     if (!m_editingArea.isModified())
         return true;
@@ -82,7 +82,7 @@ bool Document::maySaveChanges()
 
 // Empty and the exact text of SUntitled mean no file yet; any path is a name of its own,
 // one ending in "Untitled" too.
-bool Document::hasOwnName() const
+bool FileCommands::hasOwnName() const
 {
     return !FFileName.isEmpty() && FFileName != loadString(SUntitled);
 }

@@ -9,11 +9,11 @@ class FileDialog;
 // The document in the editing area: the name of its file and the commands New, Open, Save
 // and Save As. A command that throws (the errors of DocumentErrors.h) ends at that step and
 // leaves the name and the flags as they were.
-class Document
+class FileCommands
 {
 public:
-    Document(EditingArea& editingArea, FileDialog& openDialog, FileDialog& saveDialog,
-             ConfirmationQuestion& question);
+    FileCommands(EditingArea& editingArea, FileDialog& openDialog, FileDialog& saveDialog,
+                 ConfirmationQuestion& question);
 
     // Empty at start, the text of SUntitled after New, a full path after Open or Save As.
     const QString& fileName() const { return FFileName; }
