@@ -78,7 +78,7 @@ TEST_F(RichEditTest, PlainTextIsPastedWhenNoRichTextIsOffered)
     EXPECT_EQ(edit.toPlainText(), "řádek 1\nřádek 2");
 }
 
-TEST_F(RichEditTest, CopyOffersPlainTextAndHtml)
+TEST_F(RichEditTest, CopyOffersPlainTextHtmlAndRtf)
 {
     edit.setHtml("<p><i>šikmé</i> slovo</p>");
     edit.selectAll();
@@ -87,6 +87,28 @@ TEST_F(RichEditTest, CopyOffersPlainTextAndHtml)
     EXPECT_EQ(data->text(), "šikmé slovo");
     ASSERT_TRUE(data->hasHtml());
     EXPECT_TRUE(data->html().contains("italic"));
+    // Word processors take RTF: what we offer reads back with its letters and its italics.
+    ASSERT_TRUE(data->hasFormat("text/rtf"));
+    EXPECT_EQ(data->data("application/rtf"), data->data("text/rtf"));
+    RichEdit other;
+    other.paste();
+    EXPECT_EQ(other.toPlainText(), "šikmé slovo");
+    QTextCursor cursor(other.document());
+    cursor.setPosition(2);
+    EXPECT_TRUE(cursor.charFormat().fontItalic());
+}
+
+TEST_F(RichEditTest, RtfIsPreferredToHtmlWhenPasting)
+{
+    auto* data = new QMimeData;
+    data->setData("text/rtf", "{\\rtf1\\ansi\\ansicpg1250 {\\b tu\\'e8n\\'e9}}");
+    data->setHtml("<i>html</i>");
+    data->setText("plain");
+    pasteFromClipboard(data);
+    EXPECT_EQ(edit.toPlainText(), "tučné");
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(2);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
 }
 
 TEST_F(RichEditTest, AnImageAloneOnTheClipboardCannotBePasted)
