@@ -131,7 +131,7 @@ constexpr ControlWordInfo controlWords[] = {
     {"mmathPr", Word::SkippedDestination},
     {"nestcell", Word::Cell},
     {"nestrow", Word::Row},
-    {"nesttableprops", Word::SkippedDestination},
+    {"nesttableprops", Word::NestedTableProperties},
     {"nextfile", Word::SkippedDestination},
     {"nonesttables", Word::SkippedDestination},
     {"nonshppict", Word::SkippedDestination},

@@ -63,6 +63,7 @@ enum class Word : unsigned char
     Unicode,
     UnicodeSkip,
     UnicodeVersion,
+    NestedTableProperties,
     Underline,
     UnderlineDotted,
     UnderlineDash,

@@ -171,17 +171,13 @@ RtfReadResult Reader::run()
             closeGroup();
             break;
         case TokenKind::ControlWord:
-            if (m_skipCount > 0 && token.text != "bin") {
-                --m_skipCount;
-                break;
-            }
+            // A control word ends the fallback of \uN: pandoc writes "\u8226 \tab" with \uc1,
+            // and LibreOffice keeps the tab.
+            m_skipCount = 0;
             controlWord(token);
             break;
         case TokenKind::ControlSymbol:
-            if (m_skipCount > 0) {
-                --m_skipCount;
-                break;
-            }
+            m_skipCount = 0;
             controlSymbol(token.symbol);
             break;
         case TokenKind::HexByte:
@@ -195,8 +191,6 @@ RtfReadResult Reader::run()
             textBytes(token.text);
             break;
         case TokenKind::Binary: // pictures and objects; never text
-            if (m_skipCount > 0)
-                --m_skipCount;
             break;
         case TokenKind::End:
             break;
@@ -272,14 +266,17 @@ void Reader::controlWord(const Token& token)
     CharState& c = s.chars;
     ParagraphFormat& para = s.paragraph;
 
-    if (std::exchange(m_ignorableNext, false) && info.word != Word::UnicodeVersion) {
+    if (std::exchange(m_ignorableNext, false) && info.word != Word::UnicodeVersion &&
+        info.word != Word::NestedTableProperties) {
         // RTF 1.9.1, "Destinations": a reader skips an ignorable destination it does not know;
-        // the ones we know under \* are all of no text of their own.
+        // the ones we know under \* have no text of their own, but for \ud and the nested
+        // table properties, into which some writers put the cells' text.
         skipGroup();
         return;
     }
     switch (info.word) {
     case Word::Unknown:
+    case Word::NestedTableProperties:
         return;
     case Word::SkippedDestination:
         skipGroup();

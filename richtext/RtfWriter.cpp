@@ -184,14 +184,28 @@ void RtfWriter::writeText(std::u16string_view text, const std::uint8_t* encoder)
     std::string& out = *m_target;
     // In a symbol font even ASCII bytes are glyph numbers, so ASCII text needs \u there.
     const bool asciiAsIs = encoder['a'] == 'a';
-    for (char16_t c : text) {
+    auto plain = [&](char16_t c) {
+        return c >= 0x20 && c < 0x80 && c != '\\' && c != '{' && c != '}' && asciiAsIs;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (out.size() - m_lineStart >= lineLength) {
             out += "\r\n";
             m_lineStart = out.size();
         }
-        if (c >= 0x20 && c < 0x80 && asciiAsIs) {
-            if (c == '\\' || c == '{' || c == '}')
-                out += '\\';
+        char16_t c = text[i];
+        if (plain(c)) {
+            // Most text is plain ASCII: copy it in one go, up to the end of the line.
+            std::size_t room = lineLength - (out.size() - m_lineStart);
+            std::size_t end = i + 1;
+            while (end < text.size() && end - i < room && plain(text[end]))
+                ++end;
+            std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at++] = char(text[k]);
+            i = end - 1;
+        } else if (c >= 0x20 && c < 0x80 && asciiAsIs) {
+            out += '\\';
             out += char(c);
         } else if (c == u'\t') {
             out += "\\tab ";

@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "koř\uF0B7čxůy\n"},
         TextCase{"surrogate pairs as two \\u", "{\\rtf1 \\u-10179?\\u-8704?}", "\U0001F600\n"},
         TextCase{"a fallback ends at a group boundary", "{\\rtf1\\uc3 \\u345{x}}", "řx\n"},
+        // pandoc writes "\u8226 \tab" under \uc1; Word and LibreOffice keep the tab.
+        TextCase{"... and at a control word", "{\\rtf1 \\u8226 \\tab x}", "\u2022\tx\n"},
         TextCase{"ignorable and non-text destinations",
                  "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\*\\foo F}"
                  "{\\*\\generator G;}{\\footer F}a{\\pict\\wmetafile8 0102}b{\\*\\bkmkstart x}c}",
@@ -115,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\pard\\intbl a\\cell\\cell c\\cell\\row "
                  "\\pard after\\par}",
                  "a\t\tc\nafter\n"},
+        TextCase{"nested table properties may hold cell text",
+                 "{\\rtf1 a\\cell{\\*\\nesttableprops\\trowd b\\nestcell\\nestrow}c}", "a\tb\nc\n"},
         TextCase{"list labels are text; symbol-font bullets become U+2022",
                  "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\listtext\\f1\\'b7\\tab}one\\par"
                  "{\\listtext 2.\\tab}two\\par{\\pntext\\'a7\\tab}three\\par}",
