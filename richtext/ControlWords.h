@@ -64,6 +64,23 @@ enum class Word : unsigned char
     UnicodeSkip,
     UnicodeVersion,
     NestedTableProperties,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    LevelFormat,
+    LevelStartAt,
+    ListId,
+    ListOverride,
+    ListLevelNumber,
+    FieldInstruction,
+    OldList,
+    OldListBullet,
+    OldListNumbered,
+    OldListFormat,
+    OldListStart,
+    OldListBefore,
+    OldListAfter,
     Underline,
     UnderlineDotted,
     UnderlineDash,
@@ -81,7 +98,7 @@ struct ControlWordInfo
 {
     std::string_view name;
     Word word = Word::Unknown;
-    char16_t character = 0; // for Word::Character
+    char16_t character = 0; // for Word::Character; the number format of Word::OldListFormat
 };
 
 // Word::Unknown for a word we do not know; RTF readers ignore those (RTF 1.9.1, "Conventions

@@ -123,6 +123,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\listtext\\f1\\'b7\\tab}one\\par"
                  "{\\listtext 2.\\tab}two\\par{\\pntext\\'a7\\tab}three\\par}",
                  "\u2022\tone\n2.\ttwo\n\u2022\tthree\n"},
+        // Word writes the list table and a label for readers without one; LibreOffice numbers
+        // from the table, so do we.
+        TextCase{
+            "lists are numbered from the list table",
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext"
+            "\\'02\\'00.;}}{\\listlevel\\levelnfc4{\\leveltext\\'03\\'00.\\'01;}}\\listid7}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid7\\ls0}}\\pard\\ls0{\\listtext X\\tab}"
+            "one\\par two\\par\\ilvl1 sub\\par\\ilvl0\\cell three\\par\\pard after}",
+            "3.\tone\n4.\ttwo\n4.a\tsub\n\t5.\tthree\nafter\n"},
+        TextCase{
+            "bullet levels",
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23}"
+            "{\\listlevel\\levelnfc23}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+            "\\ls1}}\\pard\\ls1 a\\par\\ilvl1  b\\par}",
+            "\u2022\ta\n\u25E6\t b\n"},
+        TextCase{"a list the table lacks has no label, as in LibreOffice",
+                 "{\\rtf1\\pard\\ls9{\\listtext 1.\\tab}a\\par}", "a\n"},
+        TextCase{"Word 95 numbering",
+                 "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta )}}a\\par b\\par"
+                 "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb \\'b7}}{\\pntext \\'b7\\tab}c\\par}",
+                 "IV)\ta\nV)\tb\n\u2022\tc\n"},
+        TextCase{"a drop-down field shows no result",
+                 "{\\rtf1 a{\\field{\\*\\fldinst FORMDROPDOWN}{\\fldrslt first}}b}", "ab\n"},
         TextCase{"symbol fonts keep their glyph numbers",
                  "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 ab}", "\uF061\uF062\n"},
         TextCase{"footnotes: the mark shows, the note does not",
