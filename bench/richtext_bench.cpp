@@ -45,16 +45,16 @@ std::string libreOfficeStyleRtf(std::size_t& runs)
     while (rtf.size() < targetSize) {
         rtf += "\\pard\\plain \\s0\\rtlch\\af6\\afs24\\alang1081 \\ltrch\\lang1029\\loch\\f3"
                "\\fs24\\sb0\\sa140\\ql\\ltrpar\r\n";
-        for (int run = 0; run < 30; ++run, ++runs) {
+        for (int run = 0; run < 40; ++run, ++runs) {
             rtf += "{\\ltrch\\loch";
             rtf += formats[random() % std::size(formats)];
             rtf += " ";
-            for (int w = 0; w < 1 + int(random() % 3 == 0); ++w) {
+            for (int w = 0; w < 1 + int(random() % 32 == 0); ++w) {
                 for (char16_t c : utf16(words[random() % std::size(words)])) {
                     if (c < 0x80) {
                         rtf += char(c);
                     } else {
-                        rtf += "\\u" + std::to_string(int(c)) + "\\'3f";
+                        rtf += "\\u" + std::to_string(int(c)) + '?';
                     }
                 }
                 rtf += ' ';

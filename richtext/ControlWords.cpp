@@ -7,7 +7,7 @@ namespace richtext {
 
 namespace {
 
-// Sorted by name (byte order), for binary search.
+// Sorted by name (byte order), so that a duplicate shows.
 constexpr ControlWordInfo controlWords[] = {
     {"aftncn", Word::SkippedDestination},
     {"aftnsep", Word::SkippedDestination},
@@ -279,16 +279,38 @@ constexpr bool byName(const ControlWordInfo& a, const ControlWordInfo& b)
     return a.name < b.name;
 }
 
-static_assert(std::is_sorted(std::begin(controlWords), std::end(controlWords), byName));
+static_assert(std::adjacent_find(std::begin(controlWords), std::end(controlWords),
+                                 [](const auto& a, const auto& b) { return !byName(a, b); }) ==
+              std::end(controlWords));
 
 } // namespace
 
 ControlWordInfo lookupControlWord(std::string_view name)
 {
-    auto it = std::lower_bound(std::begin(controlWords), std::end(controlWords),
-                               ControlWordInfo{name}, byName);
-    if (it != std::end(controlWords) && it->name == name)
-        return *it;
+    // Readers spend much of their time here, so the words sit in an open-addressing hash
+    // table: one hash and, nearly always, one comparison per word.
+    constexpr std::size_t tableSize = 1024; // a power of two, over 3 times the words
+    static_assert(std::size(controlWords) * 3 < tableSize);
+    auto hash = [](std::string_view word) {
+        std::uint32_t h = 2166136261u; // FNV-1a
+        for (char c : word)
+            h = (h ^ std::uint8_t(c)) * 16777619u;
+        return h;
+    };
+    static const auto table = [&] {
+        std::array<const ControlWordInfo*, tableSize> slots{};
+        for (const ControlWordInfo& info : controlWords) {
+            std::size_t i = hash(info.name) & (tableSize - 1);
+            while (slots[i])
+                i = (i + 1) & (tableSize - 1);
+            slots[i] = &info;
+        }
+        return slots;
+    }();
+    for (std::size_t i = hash(name) & (tableSize - 1); table[i]; i = (i + 1) & (tableSize - 1)) {
+        if (table[i]->name == name)
+            return *table[i];
+    }
     return {name};
 }
 

@@ -158,8 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "abc\n"},
         TextCase{"reading ends where the document's group closes", "{\\rtf1 first}{\\rtf1 second}",
                  "first\n"},
-        TextCase{"a skipped destination that closes the document ends it",
-                 "{\\rtf1\\sn shape}} more", ""},
         TextCase{"a truncated file keeps its text", "{\\rtf1 {\\b cut", "cut\n"},
         TextCase{"a BOM and white space before {\\rtf", "\xEF\xBB\xBF \r\n{\\rtf1 x}", "x\n"}));
 
@@ -212,6 +210,17 @@ TEST(Reader, readsCharacterFormats)
     EXPECT_EQ(formatOf(d, u"M"), plain);
 }
 
+// Found by fuzzing: a destination skipped to its end that closed the document's own group
+// left the reader popping a state it no longer had.
+TEST(Reader, endsWhereASkippedDestinationClosesTheDocument)
+{
+    DocumentBuilder builder;
+    EXPECT_EQ(readRtf(fixture("skipped-destination-ends-document.rtf"), builder).problem,
+              RtfProblem::None);
+    EXPECT_TRUE(builder.take().paragraphs.empty());
+}
+
+// Found by fuzzing as an out-of-bounds read: the kinds of underline other than single.
 TEST(Reader, readsUnderlineKindsAndGroupScope)
 {
     Document d = read(fixture("underline-kinds.rtf"));
