@@ -30,7 +30,7 @@ constexpr std::size_t maxInstructionLength = 64;
 
 enum class Destination : std::uint8_t
 {
-    Text, // the body, field results, list labels
+    Text, // the body, field results
     FontTable,
     ColorTable,
     IgnoreText,  // \upr and \object: the text is not shown, but \ud and \result inside are
@@ -84,7 +84,6 @@ struct OldList
 {
     bool bullet = false;
     int format = 0; // as ListLevel::format
-    int start = 1;
     std::u16string before, after;
 };
 
@@ -194,7 +193,7 @@ private:
     std::map<int, std::vector<int>> m_listCounters; // by \ls number
     std::optional<OldList> m_oldList;               // of the paragraphs since \pard
     std::u16string* m_oldListText = nullptr;
-    int m_oldListNumber = 0;
+    int m_oldListNumber = 0; // the last number given
 };
 
 RtfReadResult Reader::run()
@@ -502,7 +501,7 @@ void Reader::controlWord(const Token& token)
         return;
     case Word::OldListStart:
         if (s.destination == Destination::OldList)
-            m_oldList->start = p, m_oldListNumber = p - 1;
+            m_oldListNumber = p - 1;
         return;
     case Word::OldListBefore:
     case Word::OldListAfter:
