@@ -171,6 +171,7 @@ constexpr ControlWordInfo controlWords[] = {
     {"pnlcrm", Word::OldListFormat, 2},
     {"pnlvlblt", Word::OldListBullet},
     {"pnlvlbody", Word::OldListNumbered},
+    {"pnlvlcont", Word::OldListContinued},
     {"pnseclvl", Word::SkippedDestination},
     {"pnstart", Word::OldListStart},
     {"pntext", Word::ListText},

@@ -77,6 +77,7 @@ enum class Word : unsigned char
     OldList,
     OldListBullet,
     OldListNumbered,
+    OldListContinued,
     OldListFormat,
     OldListStart,
     OldListBefore,

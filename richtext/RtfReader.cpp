@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,6 +83,7 @@ struct ListLevel
 // before and after it.
 struct OldList
 {
+    bool continued = false; // \pnlvlcont: a further paragraph of an item, with no label
     bool bullet = false;
     int format = 0; // as ListLevel::format
     std::u16string before, after;
@@ -181,7 +183,7 @@ private:
     int m_pendingCells = 0;
     bool m_pendingBreak = false;
     int m_footnotes = 0;
-    bool m_dropDownField = false;
+    bool m_ignoreFieldResult = false;
     std::u16string m_label; // \listtext of the paragraph, shown when the list is not known
     bool m_hasLabel = false;
     bool m_labelDone = false; // the paragraph's label is written
@@ -322,11 +324,20 @@ void Reader::controlWord(const Token& token)
         skipGroup();
         return;
     case Word::FieldInstruction: {
-        // A drop-down form field shows its chosen entry, which Word and LibreOffice take from
-        // the form field data, not from the result; we show none, as LibreOffice does.
+        // Fields whose result Word and LibreOffice compute rather than take from \fldrslt: a
+        // drop-down form field shows its chosen entry, of which we know none, and SYMBOL n
+        // shows character n.
         std::string instruction;
         skipGroup(&instruction);
-        m_dropDownField = instruction.find("FORMDROPDOWN") != std::string::npos;
+        std::size_t at = instruction.find_first_not_of(' ');
+        std::string_view type =
+            std::string_view(instruction).substr(std::min(at, instruction.size()));
+        m_ignoreFieldResult = type.starts_with("FORMDROPDOWN") || type.starts_with("SYMBOL ");
+        if (type.starts_with("SYMBOL ")) {
+            int code = std::atoi(instruction.c_str() + at + 7);
+            if (code > 0 && code < 0x10000)
+                character(char16_t(code));
+        }
         return;
     }
     case Word::Footnote:
@@ -495,6 +506,10 @@ void Reader::controlWord(const Token& token)
         if (s.destination == Destination::OldList)
             m_oldList->bullet = info.word == Word::OldListBullet;
         return;
+    case Word::OldListContinued:
+        if (s.destination == Destination::OldList)
+            m_oldList->continued = true;
+        return;
     case Word::OldListFormat:
         if (s.destination == Destination::OldList)
             m_oldList->format = info.character;
@@ -516,7 +531,7 @@ void Reader::controlWord(const Token& token)
         return;
     case Word::FieldResult:
         s.destination =
-            std::exchange(m_dropDownField, false) ? Destination::IgnoreText : Destination::Text;
+            std::exchange(m_ignoreFieldResult, false) ? Destination::IgnoreText : Destination::Text;
         return;
     case Word::UnicodeVersion:
     case Word::ObjectResult:
@@ -864,13 +879,11 @@ void Reader::writeListLabel()
     } else if (s.listOverride != notInList) {
         // A list the table lacks: LibreOffice shows no label at all.
     } else if (m_oldList) {
-        if (m_oldList->bullet) {
-            label = u"\u2022";
-        } else {
+        if (m_oldList->bullet && !m_oldList->continued)
+            label = u"\u2022\t";
+        else if (!m_oldList->continued)
             label = m_oldList->before + formatNumber(++m_oldListNumber, m_oldList->format) +
-                    m_oldList->after;
-        }
-        label += u'\t';
+                    m_oldList->after + u'\t';
     } else {
         label = std::move(m_label);
         std::size_t glyph = label.find_first_not_of(u"\t ");

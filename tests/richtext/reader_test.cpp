@@ -144,8 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta )}}a\\par b\\par"
                  "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb \\'b7}}{\\pntext \\'b7\\tab}c\\par}",
                  "IV)\ta\nV)\tb\n\u2022\tc\n"},
-        TextCase{"a drop-down field shows no result",
-                 "{\\rtf1 a{\\field{\\*\\fldinst FORMDROPDOWN}{\\fldrslt first}}b}", "ab\n"},
+        TextCase{"a drop-down field shows no result, a symbol field its character",
+                 "{\\rtf1 a{\\field{\\*\\fldinst FORMDROPDOWN}{\\fldrslt first}}b"
+                 "{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\"}{\\fldrslt\\f14 }}}",
+                 "abJ\n"},
         TextCase{"symbol fonts keep their glyph numbers",
                  "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 ab}", "\uF061\uF062\n"},
         TextCase{"footnotes: the mark shows, the note does not",
