@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +24,8 @@ constexpr std::size_t maxSavedGroups = 10000;
 constexpr int maxUnicodeSkip = 16;
 // RTF 1.9.1, "List Levels": nine levels, \ilvl0 to \ilvl8.
 constexpr std::size_t maxListLevels = 9;
+// Numbers are 16-bit in RTF; the cap keeps counting clear of overflow.
+constexpr int maxListStart = 32767;
 // \ls0 is a valid list override (LibreOffice writes it).
 constexpr int notInList = -1;
 // Enough of a field instruction to see its type.
@@ -194,8 +196,8 @@ private:
     int m_listId = 0;
     std::map<int, std::vector<int>> m_listCounters; // by \ls number
     std::optional<OldList> m_oldList;               // of the paragraphs since \pard
-    std::u16string* m_oldListText = nullptr;
-    int m_oldListNumber = 0; // the last number given
+    bool m_oldListTextBefore = false;               // \pntxtb, not \pntxta
+    int m_oldListNumber = 0;                        // the last number given
 };
 
 RtfReadResult Reader::run()
@@ -333,11 +335,11 @@ void Reader::controlWord(const Token& token)
         std::string_view type =
             std::string_view(instruction).substr(std::min(at, instruction.size()));
         m_ignoreFieldResult = type.starts_with("FORMDROPDOWN") || type.starts_with("SYMBOL ");
-        if (type.starts_with("SYMBOL ")) {
-            int code = std::atoi(instruction.c_str() + at + 7);
-            if (code > 0 && code < 0x10000)
-                character(char16_t(code));
-        }
+        int code = 0;
+        if (type.starts_with("SYMBOL ") &&
+            std::from_chars(type.data() + 7, type.data() + type.size(), code).ec == std::errc() &&
+            code > 0 && code < 0x10000)
+            character(char16_t(code));
         return;
     }
     case Word::Footnote:
@@ -479,7 +481,7 @@ void Reader::controlWord(const Token& token)
         return;
     case Word::LevelStartAt:
         if (s.destination == Destination::ListTable && !m_listLevels.empty())
-            m_listLevels.back().startAt = p;
+            m_listLevels.back().startAt = std::clamp(p, 0, maxListStart);
         return;
     case Word::LevelText:
         if (s.destination == Destination::ListTable && !m_listLevels.empty())
@@ -503,27 +505,26 @@ void Reader::controlWord(const Token& token)
         return;
     case Word::OldListBullet:
     case Word::OldListNumbered:
-        if (s.destination == Destination::OldList)
+        if (s.destination == Destination::OldList && m_oldList)
             m_oldList->bullet = info.word == Word::OldListBullet;
         return;
     case Word::OldListContinued:
-        if (s.destination == Destination::OldList)
+        if (s.destination == Destination::OldList && m_oldList)
             m_oldList->continued = true;
         return;
     case Word::OldListFormat:
-        if (s.destination == Destination::OldList)
+        if (s.destination == Destination::OldList && m_oldList)
             m_oldList->format = info.character;
         return;
     case Word::OldListStart:
         if (s.destination == Destination::OldList)
-            m_oldListNumber = p - 1;
+            m_oldListNumber = std::clamp(p, 0, maxListStart) - 1;
         return;
     case Word::OldListBefore:
     case Word::OldListAfter:
         if (s.destination == Destination::OldList) {
             s.destination = Destination::OldListText;
-            m_oldListText =
-                info.word == Word::OldListBefore ? &m_oldList->before : &m_oldList->after;
+            m_oldListTextBefore = info.word == Word::OldListBefore;
         }
         return;
     case Word::ListLevelNumber:
@@ -725,7 +726,7 @@ void Reader::byte(std::uint8_t b)
     }
     if (s.destination == Destination::LevelText) {
         // Bytes 0-8 are level numbers here, not control characters.
-        if (b != ';')
+        if (b != ';' && !m_listLevels.empty()) // a nested \list may have cleared them
             m_listLevels.back().text += b < 0x20 ? char16_t(b) : s.codePage.decode(b);
         return;
     }
@@ -757,7 +758,8 @@ void Reader::character(char16_t ch)
         return;
     }
     if (s.destination == Destination::LevelText) {
-        m_listLevels.back().text += ch;
+        if (!m_listLevels.empty())
+            m_listLevels.back().text += ch;
         return;
     }
     if (s.destination == Destination::ListLabel) {
@@ -765,7 +767,8 @@ void Reader::character(char16_t ch)
         return;
     }
     if (s.destination == Destination::OldListText) {
-        *m_oldListText += ch;
+        if (m_oldList) // a \pard inside may have ended it
+            (m_oldListTextBefore ? m_oldList->before : m_oldList->after) += ch;
         return;
     }
     if (s.destination != Destination::Text)

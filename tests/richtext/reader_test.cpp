@@ -222,6 +222,16 @@ TEST(Reader, endsWhereASkippedDestinationClosesTheDocument)
     EXPECT_TRUE(builder.take().paragraphs.empty());
 }
 
+// Found by fuzzing as a heap overflow: a \list inside a level's text cleared the levels that
+// the text was being added to.
+TEST(Reader, readsAListTableThatNestsAList)
+{
+    DocumentBuilder builder;
+    readRtf(fixture("list-cleared-inside-level-text.rtf"), builder);
+    EXPECT_TRUE(builder.take().paragraphs.empty());
+    EXPECT_EQ(text("{\\rtf1\\pard{\\*\\pn\\pnlvlbody{\\pntxtb\\pard x}}a\\par}"), "\ta\n");
+}
+
 // Found by fuzzing as an out-of-bounds read: the kinds of underline other than single.
 TEST(Reader, readsUnderlineKindsAndGroupScope)
 {
