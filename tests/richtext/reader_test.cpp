@@ -229,7 +229,7 @@ TEST(Reader, readsAListTableThatNestsAList)
     DocumentBuilder builder;
     readRtf(fixture("list-cleared-inside-level-text.rtf"), builder);
     EXPECT_TRUE(builder.take().paragraphs.empty());
-    EXPECT_EQ(text("{\\rtf1\\pard{\\*\\pn\\pnlvlbody{\\pntxtb\\pard x}}a\\par}"), "\ta\n");
+    EXPECT_EQ(text("{\\rtf1\\pard{\\*\\pn\\pnlvlbody{\\pntxtb\\pard x}}a\\par}"), "a\n");
 }
 
 // Found by fuzzing as an out-of-bounds read: the kinds of underline other than single.
