@@ -32,8 +32,9 @@ const std::uint8_t* encoderFor(std::uint8_t charset)
 {
     if (charset == symbolCharset)
         return symbolEncoder();
-    // Charsets without a page of their own (default, symbol) and ANSI, which readers take
-    // either as Windows-1252 or as \ansicpg, get their text as \u, which every reader agrees on.
+    // The default charset, charsets we have no page for, double-byte pages and ANSI (which
+    // readers take either as Windows-1252 or as \ansicpg) get their text as \u, which every
+    // reader agrees on.
     static const auto none = [] {
         auto t = std::make_unique<std::uint8_t[]>(0x10000);
         for (int c = 0x20; c < 0x80; ++c)
