@@ -7,7 +7,7 @@ namespace richtext {
 
 namespace {
 
-// Sorted by name (byte order), for binary search.
+// Sorted by name (byte order), so that a duplicate shows.
 constexpr ControlWordInfo controlWords[] = {
     {"aftncn", Word::SkippedDestination},
     {"aftnsep", Word::SkippedDestination},
@@ -72,7 +72,7 @@ constexpr ControlWordInfo controlWords[] = {
     {"fi", Word::FirstLineIndent},
     {"file", Word::SkippedDestination},
     {"filetbl", Word::SkippedDestination},
-    {"fldinst", Word::SkippedDestination},
+    {"fldinst", Word::FieldInstruction},
     {"fldrslt", Word::FieldResult},
     {"fldtype", Word::SkippedDestination},
     {"fname", Word::SkippedDestination},
@@ -100,6 +100,7 @@ constexpr ControlWordInfo controlWords[] = {
     {"highlight", Word::Background},
     {"hlinkbase", Word::SkippedDestination},
     {"i", Word::Italic},
+    {"ilvl", Word::ListLevelNumber},
     {"info", Word::SkippedDestination},
     {"keycode", Word::SkippedDestination},
     {"keywords", Word::SkippedDestination},
@@ -107,23 +108,26 @@ constexpr ControlWordInfo controlWords[] = {
     {"lbr", Word::Character, 0x2028},
     {"lchars", Word::SkippedDestination},
     {"ldblquote", Word::Character, 0x201C},
+    {"levelnfc", Word::LevelFormat},
     {"levelnumbers", Word::SkippedDestination},
-    {"leveltext", Word::SkippedDestination},
+    {"levelstartat", Word::LevelStartAt},
+    {"leveltext", Word::LevelText},
     {"lfolevel", Word::SkippedDestination},
     {"li", Word::LeftIndent},
     {"lin", Word::LeftIndent},
     {"line", Word::Character, 0x2028},
     {"linkval", Word::SkippedDestination},
-    {"list", Word::SkippedDestination},
-    {"listlevel", Word::SkippedDestination},
+    {"list", Word::List},
+    {"listid", Word::ListId},
+    {"listlevel", Word::ListLevel},
     {"listname", Word::SkippedDestination},
-    {"listoverride", Word::SkippedDestination},
-    {"listoverridetable", Word::SkippedDestination},
+    {"listoverridetable", Word::ListTable},
     {"listpicture", Word::SkippedDestination},
     {"liststylename", Word::SkippedDestination},
-    {"listtable", Word::SkippedDestination},
+    {"listtable", Word::ListTable},
     {"listtext", Word::ListText},
     {"lquote", Word::Character, 0x2018},
+    {"ls", Word::ListOverride},
     {"lsdlockedexcept", Word::SkippedDestination},
     {"ltrmark", Word::Character, 0x200E},
     {"mac", Word::Mac},
@@ -131,7 +135,7 @@ constexpr ControlWordInfo controlWords[] = {
     {"mmathPr", Word::SkippedDestination},
     {"nestcell", Word::Cell},
     {"nestrow", Word::Row},
-    {"nesttableprops", Word::SkippedDestination},
+    {"nesttableprops", Word::NestedTableProperties},
     {"nextfile", Word::SkippedDestination},
     {"nonesttables", Word::SkippedDestination},
     {"nonshppict", Word::SkippedDestination},
@@ -161,11 +165,20 @@ constexpr ControlWordInfo controlWords[] = {
     {"picprop", Word::SkippedDestination},
     {"pict", Word::SkippedDestination},
     {"plain", Word::Plain},
-    {"pn", Word::SkippedDestination},
+    {"pn", Word::OldList},
+    {"pndec", Word::OldListFormat, 0},
+    {"pnlcltr", Word::OldListFormat, 4},
+    {"pnlcrm", Word::OldListFormat, 2},
+    {"pnlvlblt", Word::OldListBullet},
+    {"pnlvlbody", Word::OldListNumbered},
+    {"pnlvlcont", Word::OldListContinued},
     {"pnseclvl", Word::SkippedDestination},
+    {"pnstart", Word::OldListStart},
     {"pntext", Word::ListText},
-    {"pntxta", Word::SkippedDestination},
-    {"pntxtb", Word::SkippedDestination},
+    {"pntxta", Word::OldListAfter},
+    {"pntxtb", Word::OldListBefore},
+    {"pnucltr", Word::OldListFormat, 3},
+    {"pnucrm", Word::OldListFormat, 1},
     {"printim", Word::SkippedDestination},
     {"private", Word::SkippedDestination},
     {"propname", Word::SkippedDestination},
@@ -267,16 +280,38 @@ constexpr bool byName(const ControlWordInfo& a, const ControlWordInfo& b)
     return a.name < b.name;
 }
 
-static_assert(std::is_sorted(std::begin(controlWords), std::end(controlWords), byName));
+static_assert(std::adjacent_find(std::begin(controlWords), std::end(controlWords),
+                                 [](const auto& a, const auto& b) { return !byName(a, b); }) ==
+              std::end(controlWords));
 
 } // namespace
 
 ControlWordInfo lookupControlWord(std::string_view name)
 {
-    auto it = std::lower_bound(std::begin(controlWords), std::end(controlWords),
-                               ControlWordInfo{name}, byName);
-    if (it != std::end(controlWords) && it->name == name)
-        return *it;
+    // Readers spend much of their time here, so the words sit in an open-addressing hash
+    // table: one hash and, nearly always, one comparison per word.
+    constexpr std::size_t tableSize = 1024; // a power of two, over 3 times the words
+    static_assert(std::size(controlWords) * 3 < tableSize);
+    auto hash = [](std::string_view word) {
+        std::uint32_t h = 2166136261u; // FNV-1a
+        for (char c : word)
+            h = (h ^ std::uint8_t(c)) * 16777619u;
+        return h;
+    };
+    static const auto table = [&] {
+        std::array<const ControlWordInfo*, tableSize> slots{};
+        for (const ControlWordInfo& info : controlWords) {
+            std::size_t i = hash(info.name) & (tableSize - 1);
+            while (slots[i])
+                i = (i + 1) & (tableSize - 1);
+            slots[i] = &info;
+        }
+        return slots;
+    }();
+    for (std::size_t i = hash(name) & (tableSize - 1); table[i]; i = (i + 1) & (tableSize - 1)) {
+        if (table[i]->name == name)
+            return *table[i];
+    }
     return {name};
 }
 

@@ -63,6 +63,25 @@ enum class Word : unsigned char
     Unicode,
     UnicodeSkip,
     UnicodeVersion,
+    NestedTableProperties,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    LevelFormat,
+    LevelStartAt,
+    ListId,
+    ListOverride,
+    ListLevelNumber,
+    FieldInstruction,
+    OldList,
+    OldListBullet,
+    OldListNumbered,
+    OldListContinued,
+    OldListFormat,
+    OldListStart,
+    OldListBefore,
+    OldListAfter,
     Underline,
     UnderlineDotted,
     UnderlineDash,
@@ -80,7 +99,7 @@ struct ControlWordInfo
 {
     std::string_view name;
     Word word = Word::Unknown;
-    char16_t character = 0; // for Word::Character
+    char16_t character = 0; // for Word::Character; the number format of Word::OldListFormat
 };
 
 // Word::Unknown for a word we do not know; RTF readers ignore those (RTF 1.9.1, "Conventions

@@ -46,6 +46,10 @@ bool isValidUtf8(std::string_view bytes)
 {
     char32_t code;
     for (std::size_t i = 0; i < bytes.size();) {
+        if (std::uint8_t(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t length = utf8Sequence(bytes, i, code);
         if (length == 0)
             return false;
@@ -57,23 +61,32 @@ bool isValidUtf8(std::string_view bytes)
 std::u16string decodeUtf8(std::string_view bytes)
 {
     const CodePage fallback = CodePage::windows1250();
-    std::u16string out;
-    out.reserve(bytes.size());
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* to = out.data();
     char32_t code;
     for (std::size_t i = 0; i < bytes.size();) {
+        auto b = std::uint8_t(bytes[i]);
+        if (b < 0x80) {
+            *to++ = b;
+            ++i;
+            continue;
+        }
         std::size_t length = utf8Sequence(bytes, i, code);
         if (length == 0) {
-            out += fallback.decode(std::uint8_t(bytes[i++]));
+            *to++ = fallback.decode(b);
+            ++i;
             continue;
         }
         if (code >= 0x10000) {
-            out += char16_t(0xD800 + ((code - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+            *to++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
+            *to++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
         } else {
-            out += char16_t(code);
+            *to++ = char16_t(code);
         }
         i += length;
     }
+    out.resize(std::size_t(to - out.data()));
     return out;
 }
 

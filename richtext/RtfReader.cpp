@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,13 +22,26 @@ namespace {
 constexpr std::size_t maxSavedGroups = 10000;
 // \ucN beyond this is damage, not a real fallback length.
 constexpr int maxUnicodeSkip = 16;
+// RTF 1.9.1, "List Levels": nine levels, \ilvl0 to \ilvl8.
+constexpr std::size_t maxListLevels = 9;
+// Numbers are 16-bit in RTF; the cap keeps counting clear of overflow.
+constexpr int maxListStart = 32767;
+// \ls0 is a valid list override (LibreOffice writes it).
+constexpr int notInList = -1;
+// Enough of a field instruction to see its type.
+constexpr std::size_t maxInstructionLength = 64;
 
 enum class Destination : std::uint8_t
 {
-    Text, // the body, field results, list labels
+    Text, // the body, field results
     FontTable,
     ColorTable,
-    IgnoreText, // \upr and \object: the text is not shown, but \ud and \result inside are
+    IgnoreText,  // \upr and \object: the text is not shown, but \ud and \result inside are
+    ListLabel,   // \listtext, \pntext: a list label as written for readers without a list table
+    ListTable,   // \listtable and \listoverridetable
+    LevelText,   // a list level's label template
+    OldList,     // \pn, the numbering of Word 6 and 95
+    OldListText, // its \pntxtb and \pntxta
 };
 
 // Character properties as read, with fonts and colours still table indices.
@@ -53,7 +67,28 @@ struct GroupState
     Destination destination = Destination::Text;
     int unicodeSkip = 1;
     CodePage codePage = CodePage::byNumber(1252);
-    bool symbolFont = false; // \fcharset2: bytes are glyph numbers, not a code page
+    bool symbolFont = false;      // \fcharset2: bytes are glyph numbers, not a code page
+    int listOverride = notInList; // \lsN of the paragraph
+    int listLevel = 0;            // \ilvlN
+};
+
+// One level of a \listtable list (RTF 1.9.1, "List Table").
+struct ListLevel
+{
+    int format = 0; // \levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter,
+                    // 23 bullet, 255 no number
+    int startAt = 1;
+    std::u16string text; // \leveltext: its length, then text with level numbers as 0-8
+};
+
+// A paragraph's \pn (RTF 1.9.1, "Paragraph Numbering"): a bullet or a number with text
+// before and after it.
+struct OldList
+{
+    bool continued = false; // \pnlvlcont: a further paragraph of an item, with no label
+    bool bullet = false;
+    int format = 0; // as ListLevel::format
+    std::u16string before, after;
 };
 
 struct FontEntry
@@ -99,14 +134,16 @@ private:
     RtfReadResult finish();
     void openGroup();
     void closeGroup();
-    void skipGroup();
+    // Skips the rest of the group; with text, keeps the start of its plain text there.
+    void skipGroup(std::string* text = nullptr);
     void controlWord(const Token& token);
     void controlSymbol(char symbol);
     void textBytes(std::string_view bytes);
     void byte(std::uint8_t b);
     void character(char16_t c);
     void flushRun();
-    void endListLabel();
+    const std::vector<ListLevel>* listOf(const GroupState& s) const;
+    void writeListLabel();
     void endParagraph();
     void refreshCodePage();
     void commitFont();
@@ -148,9 +185,19 @@ private:
     int m_pendingCells = 0;
     bool m_pendingBreak = false;
     int m_footnotes = 0;
-    static constexpr std::size_t noLabel = std::size_t(-1);
-    std::size_t m_labelDepth = noLabel; // group depth of the list label being read
-    bool m_labelFlushed = false;
+    bool m_ignoreFieldResult = false;
+    std::u16string m_label; // \listtext of the paragraph, shown when the list is not known
+    bool m_hasLabel = false;
+    bool m_labelDone = false; // the paragraph's label is written
+    std::size_t m_spacesBeforeLabel = 0;
+    std::map<int, std::vector<ListLevel>> m_lists; // by \listid
+    std::vector<ListLevel> m_listLevels;           // of the list being read
+    std::map<int, int> m_listOverrides;            // \ls number -> \listid
+    int m_listId = 0;
+    std::map<int, std::vector<int>> m_listCounters; // by \ls number
+    std::optional<OldList> m_oldList;               // of the paragraphs since \pard
+    bool m_oldListTextBefore = false;               // \pntxtb, not \pntxta
+    int m_oldListNumber = 0;                        // the last number given
 };
 
 RtfReadResult Reader::run()
@@ -171,17 +218,13 @@ RtfReadResult Reader::run()
             closeGroup();
             break;
         case TokenKind::ControlWord:
-            if (m_skipCount > 0 && token.text != "bin") {
-                --m_skipCount;
-                break;
-            }
+            // A control word ends the fallback of \uN: pandoc writes "\u8226 \tab" with \uc1,
+            // and LibreOffice keeps the tab.
+            m_skipCount = 0;
             controlWord(token);
             break;
         case TokenKind::ControlSymbol:
-            if (m_skipCount > 0) {
-                --m_skipCount;
-                break;
-            }
+            m_skipCount = 0;
             controlSymbol(token.symbol);
             break;
         case TokenKind::HexByte:
@@ -195,8 +238,6 @@ RtfReadResult Reader::run()
             textBytes(token.text);
             break;
         case TokenKind::Binary: // pictures and objects; never text
-            if (m_skipCount > 0)
-                --m_skipCount;
             break;
         case TokenKind::End:
             break;
@@ -235,8 +276,6 @@ void Reader::closeGroup()
         --m_unsavedDepth;
         return;
     }
-    if (m_saved.size() == m_labelDepth)
-        endListLabel();
     Destination closing = m_state.destination;
     if (closing == Destination::FontTable)
         commitFont();
@@ -250,10 +289,12 @@ void Reader::closeGroup()
 
 // Skips the rest of the current group, which was opened as a destination we do not show.
 // Braces are counted, not saved, so the skip costs no memory however deep it nests.
-void Reader::skipGroup()
+void Reader::skipGroup(std::string* text)
 {
     std::size_t depth = 1;
     for (Token token = m_tokens.next(); token.kind != TokenKind::End; token = m_tokens.next()) {
+        if (text && token.kind == TokenKind::Text && text->size() < maxInstructionLength)
+            text->append(token.text);
         if (token.kind == TokenKind::GroupOpen) {
             ++depth;
         } else if (token.kind == TokenKind::GroupClose && --depth == 0) {
@@ -272,18 +313,35 @@ void Reader::controlWord(const Token& token)
     CharState& c = s.chars;
     ParagraphFormat& para = s.paragraph;
 
-    if (std::exchange(m_ignorableNext, false) && info.word != Word::UnicodeVersion) {
-        // RTF 1.9.1, "Destinations": a reader skips an ignorable destination it does not know;
-        // the ones we know under \* are all of no text of their own.
+    if (std::exchange(m_ignorableNext, false) && info.word == Word::Unknown) {
+        // RTF 1.9.1, "Destinations": a reader skips an ignorable destination it does not know.
         skipGroup();
         return;
     }
     switch (info.word) {
     case Word::Unknown:
+    case Word::NestedTableProperties:
         return;
     case Word::SkippedDestination:
         skipGroup();
         return;
+    case Word::FieldInstruction: {
+        // Fields whose result Word and LibreOffice compute rather than take from \fldrslt: a
+        // drop-down form field shows its chosen entry, of which we know none, and SYMBOL n
+        // shows character n.
+        std::string instruction;
+        skipGroup(&instruction);
+        std::size_t at = instruction.find_first_not_of(' ');
+        std::string_view type =
+            std::string_view(instruction).substr(std::min(at, instruction.size()));
+        m_ignoreFieldResult = type.starts_with("FORMDROPDOWN") || type.starts_with("SYMBOL ");
+        int code = 0;
+        if (type.starts_with("SYMBOL ") &&
+            std::from_chars(type.data() + 7, type.data() + type.size(), code).ec == std::errc() &&
+            code > 0 && code < 0x10000)
+            character(char16_t(code));
+        return;
+    }
     case Word::Footnote:
         ++m_footnotes;
         skipGroup();
@@ -311,8 +369,10 @@ void Reader::controlWord(const Token& token)
             m_pendingBreak = true;
         return;
     case Word::Cell:
-        if (s.destination == Destination::Text)
+        if (s.destination == Destination::Text) {
             ++m_pendingCells;
+            m_labelDone = false; // each cell of a list is numbered, as in LibreOffice
+        }
         return;
     case Word::Row:
         if (s.destination == Destination::Text) {
@@ -400,14 +460,82 @@ void Reader::controlWord(const Token& token)
         s.destination = Destination::IgnoreText;
         return;
     case Word::ListText:
-        if (s.destination == Destination::Text && m_labelDepth == noLabel) {
-            flushRun();
-            m_labelDepth = m_saved.size();
+        s.destination = Destination::ListLabel;
+        m_label.clear();
+        m_hasLabel = true;
+        return;
+    case Word::ListTable:
+        s.destination = Destination::ListTable;
+        return;
+    case Word::List: // found outside \listtable too; never text
+        s.destination = Destination::ListTable;
+        m_listLevels.clear();
+        return;
+    case Word::ListLevel:
+        if (s.destination == Destination::ListTable)
+            m_listLevels.emplace_back();
+        return;
+    case Word::LevelFormat:
+        if (s.destination == Destination::ListTable && !m_listLevels.empty())
+            m_listLevels.back().format = p;
+        return;
+    case Word::LevelStartAt:
+        if (s.destination == Destination::ListTable && !m_listLevels.empty())
+            m_listLevels.back().startAt = std::clamp(p, 0, maxListStart);
+        return;
+    case Word::LevelText:
+        if (s.destination == Destination::ListTable && !m_listLevels.empty())
+            s.destination = Destination::LevelText;
+        return;
+    case Word::ListId:
+        // In a list the id follows the levels; in an override it names the list.
+        if (s.destination == Destination::ListTable && !m_listLevels.empty())
+            m_lists[p] = std::exchange(m_listLevels, {});
+        m_listId = p;
+        return;
+    case Word::ListOverride:
+        if (s.destination == Destination::ListTable)
+            m_listOverrides[p] = m_listId;
+        else
+            s.listOverride = p;
+        return;
+    case Word::OldList:
+        s.destination = Destination::OldList;
+        m_oldList = OldList{};
+        return;
+    case Word::OldListBullet:
+    case Word::OldListNumbered:
+        if (s.destination == Destination::OldList && m_oldList)
+            m_oldList->bullet = info.word == Word::OldListBullet;
+        return;
+    case Word::OldListContinued:
+        if (s.destination == Destination::OldList && m_oldList)
+            m_oldList->continued = true;
+        return;
+    case Word::OldListFormat:
+        if (s.destination == Destination::OldList && m_oldList)
+            m_oldList->format = info.character;
+        return;
+    case Word::OldListStart:
+        if (s.destination == Destination::OldList)
+            m_oldListNumber = std::clamp(p, 0, maxListStart) - 1;
+        return;
+    case Word::OldListBefore:
+    case Word::OldListAfter:
+        if (s.destination == Destination::OldList) {
+            s.destination = Destination::OldListText;
+            m_oldListTextBefore = info.word == Word::OldListBefore;
         }
+        return;
+    case Word::ListLevelNumber:
+        s.listLevel = std::clamp(p, 0, int(maxListLevels) - 1);
+        return;
+    case Word::FieldResult:
+        s.destination =
+            std::exchange(m_ignoreFieldResult, false) ? Destination::IgnoreText : Destination::Text;
         return;
     case Word::UnicodeVersion:
     case Word::ObjectResult:
-    case Word::FieldResult:
         s.destination = Destination::Text;
         return;
 
@@ -462,6 +590,9 @@ void Reader::controlWord(const Token& token)
     case Word::Pard:
         para = {};
         s.nextTabKind = TabKind::Left;
+        s.listOverride = notInList;
+        s.listLevel = 0;
+        m_oldList.reset();
         return;
     case Word::AlignLeft:
         para.alignment = Alignment::Left;
@@ -551,6 +682,7 @@ void Reader::textBytes(std::string_view bytes)
     }
     GroupState& s = state();
     if (s.destination == Destination::Text && m_leadByte == 0 && !s.symbolFont &&
+        (m_labelDone || (s.listOverride == notInList && !m_hasLabel && !m_oldList)) &&
         !s.codePage.isDoubleByte() && !m_pendingBreak && m_pendingCells == 0) {
         // The common case: a run of text in the body. Decode it straight into the run.
         if (!(m_runChars == s.chars) && !m_run.empty())
@@ -592,6 +724,12 @@ void Reader::byte(std::uint8_t b)
         commitFont();
         return;
     }
+    if (s.destination == Destination::LevelText) {
+        // Bytes 0-8 are level numbers here, not control characters.
+        if (b != ';' && !m_listLevels.empty()) // a nested \list may have cleared them
+            m_listLevels.back().text += b < 0x20 ? char16_t(b) : s.codePage.decode(b);
+        return;
+    }
     if (s.symbolFont) {
         // As Word and LibreOffice do: a symbol font's glyphs sit at U+F020-U+F0FF.
         if (b >= 0x20)
@@ -619,11 +757,33 @@ void Reader::character(char16_t ch)
             m_font.name += ch;
         return;
     }
+    if (s.destination == Destination::LevelText) {
+        if (!m_listLevels.empty())
+            m_listLevels.back().text += ch;
+        return;
+    }
+    if (s.destination == Destination::ListLabel) {
+        m_label += ch;
+        return;
+    }
+    if (s.destination == Destination::OldListText) {
+        if (m_oldList) // a \pard inside may have ended it
+            (m_oldListTextBefore ? m_oldList->before : m_oldList->after) += ch;
+        return;
+    }
     if (s.destination != Destination::Text)
         return;
     if (m_pendingBreak) {
         m_pendingBreak = false;
         endParagraph();
+    }
+    if (!m_labelDone && (s.listOverride != notInList || m_hasLabel || m_oldList)) {
+        // White space before the label group goes after the label, as in LibreOffice.
+        if (ch == u' ') {
+            ++m_spacesBeforeLabel;
+            return;
+        }
+        writeListLabel();
     }
     if (!(m_runChars == s.chars) && !m_run.empty())
         flushRun();
@@ -638,34 +798,121 @@ void Reader::flushRun()
 {
     if (m_run.empty())
         return;
-    m_labelFlushed = m_labelDepth != noLabel;
     m_sink.text(m_run, toFormat(m_runChars));
     m_run.clear();
 }
 
-// Bullets of list labels are often glyphs of symbol fonts (Symbol's 0xB7, Wingdings' 0xA7),
-// which this desktop lacks; they are shown as U+2022, as LibreOffice does.
-void Reader::endListLabel()
+const std::vector<ListLevel>* Reader::listOf(const GroupState& s) const
 {
-    m_labelDepth = noLabel;
-    if (std::exchange(m_labelFlushed, false))
-        return;
-    std::size_t end = m_run.find_last_not_of(u"\t ");
-    if (end != 0)
-        return;
-    char16_t c = m_run[0];
-    bool bullet = (c < 0x80 && !std::isalnum(c)) || c == 0xB7 || c == 0xA7 ||
-                  (c >= 0x2000 && c < 0x3000) || (c >= 0xE000 && c < 0xF900);
-    if (bullet)
-        m_run[0] = u'\u2022';
+    auto override = m_listOverrides.find(s.listOverride);
+    if (s.listOverride == notInList || override == m_listOverrides.end())
+        return nullptr;
+    auto list = m_lists.find(override->second);
+    return list == m_lists.end() ? nullptr : &list->second;
+}
+
+std::u16string formatNumber(int number, int format)
+{
+    std::u16string out;
+    if ((format == 3 || format == 4) && number > 0) {
+        for (; number > 0; number = (number - 1) / 26)
+            out.insert(out.begin(), char16_t((format == 3 ? 'A' : 'a') + (number - 1) % 26));
+        return out;
+    }
+    if ((format == 1 || format == 2) && number > 0 && number < 4000) {
+        static const char* const romans[] = {"m",  "cm", "d",  "cd", "c",  "xc", "l",
+                                             "xl", "x",  "ix", "v",  "iv", "i"};
+        static const int values[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
+        for (int i = 0; i < 13; ++i) {
+            for (; number >= values[i]; number -= values[i]) {
+                for (const char* c = romans[i]; *c; ++c)
+                    out += char16_t(format == 1 ? *c - 'a' + 'A' : *c);
+            }
+        }
+        return out;
+    }
+    for (char c : std::to_string(number))
+        out += char16_t(c);
+    return out;
+}
+
+// Bullets are often glyphs of symbol fonts (Symbol's 0xB7, Wingdings' 0xA7), which this desktop
+// lacks; like LibreOffice, we show every bullet as U+2022.
+bool isBullet(char16_t c)
+{
+    return (c < 0x80 && !std::isalnum(c)) || c == 0xB7 || c == 0xA7 ||
+           (c >= 0x2000 && c < 0x3000) || (c >= 0xE000 && c < 0xF900);
+}
+
+// The label of a list paragraph, shown before its text. As in LibreOffice, a list that the
+// list table defines is numbered from it, counting per \ls and starting deeper levels again;
+// the label written in \listtext or \pntext is shown only for lists not defined there.
+void Reader::writeListLabel()
+{
+    GroupState& s = m_state;
+    std::u16string label;
+    if (const std::vector<ListLevel>* levels = listOf(s)) {
+        // Levels the list leaves out are bullets, as LibreOffice shows them.
+        auto levelAt = [&](std::size_t i) {
+            return i < levels->size() ? (*levels)[i] : ListLevel{23, 1, {}};
+        };
+        std::vector<int>& counters = m_listCounters[s.listOverride];
+        if (counters.empty()) {
+            for (std::size_t i = 0; i < maxListLevels; ++i)
+                counters.push_back(levelAt(i).startAt - 1);
+        }
+        auto at = std::size_t(s.listLevel);
+        ++counters[at];
+        for (std::size_t deeper = at + 1; deeper < counters.size(); ++deeper)
+            counters[deeper] = levelAt(deeper).startAt - 1;
+        const ListLevel level = levelAt(at);
+        if (level.format == 23) {
+            static constexpr char16_t bullets[] = u"\u2022\u25E6\u25AA";
+            label = {bullets[at % 3], u'\t'};
+        } else if (level.format != 255 && !level.text.empty()) {
+            std::size_t length = std::min<std::size_t>(level.text[0], level.text.size() - 1);
+            for (char16_t c : std::u16string_view(level.text).substr(1, length)) {
+                if (c >= 9)
+                    label += c;
+                else
+                    label += formatNumber(counters[c], levelAt(c).format);
+            }
+            label += u'\t';
+        }
+    } else if (s.listOverride != notInList) {
+        // A list the table lacks: LibreOffice shows no label at all.
+    } else if (m_oldList) {
+        if (m_oldList->bullet && !m_oldList->continued)
+            label = u"\u2022\t";
+        else if (!m_oldList->continued)
+            label = m_oldList->before + formatNumber(++m_oldListNumber, m_oldList->format) +
+                    m_oldList->after + u'\t';
+    } else {
+        label = std::move(m_label);
+        std::size_t glyph = label.find_first_not_of(u"\t ");
+        if (glyph != std::u16string::npos && isBullet(label[glyph]) &&
+            label.find_first_not_of(u"\t ", glyph + 1) == std::u16string::npos)
+            label[glyph] = u'\u2022';
+    }
+    m_hasLabel = false;
+    m_labelDone = true;
+    m_label.clear();
+    label.append(std::exchange(m_spacesBeforeLabel, 0), u' ');
+    for (char16_t c : label)
+        character(c);
 }
 
 void Reader::endParagraph()
 {
+    const GroupState& s = m_state;
+    if (!m_labelDone && (s.listOverride != notInList || m_hasLabel || m_oldList))
+        writeListLabel(); // an empty list item still shows its label
     flushRun();
     m_pendingCells = 0;
     m_pendingBreak = false;
     m_paragraphHasText = false;
+    m_hasLabel = false;
+    m_labelDone = false;
     m_sink.endParagraph(state().paragraph);
 }
 

@@ -14,6 +14,7 @@ namespace {
 // outside \bin (RTF 1.9.1, "RTF Syntax"), so the break never changes the text.
 constexpr std::size_t lineLength = 80;
 constexpr std::uint8_t centralEuropeanCharset = 238;
+constexpr std::size_t chunkSize = 1 << 20;
 
 // Symbol fonts hold glyph numbers, which the reader gives as U+F020-U+F0FF.
 const std::uint8_t* symbolEncoder()
@@ -31,8 +32,9 @@ const std::uint8_t* encoderFor(std::uint8_t charset)
 {
     if (charset == symbolCharset)
         return symbolEncoder();
-    // Charsets without a page of their own (default, symbol) and ANSI, which readers take
-    // either as Windows-1252 or as \ansicpg, get their text as \u, which every reader agrees on.
+    // The default charset, charsets we have no page for, double-byte pages and ANSI (which
+    // readers take either as Windows-1252 or as \ansicpg) get their text as \u, which every
+    // reader agrees on.
     static const auto none = [] {
         auto t = std::make_unique<std::uint8_t[]>(0x10000);
         for (int c = 0x20; c < 0x80; ++c)
@@ -66,15 +68,24 @@ void RtfWriter::text(std::u16string_view text, const CharFormat& format)
 
 void RtfWriter::endParagraph(const ParagraphFormat& format)
 {
-    m_target = &m_out;
-    m_lineStart = m_out.size();
-    if (!(format == m_paragraphFormat))
+    if (!(format == m_paragraphFormat)) {
+        // Only now is the paragraph's format known; it goes on a line of its own before the
+        // paragraph, which moves just this paragraph's bytes.
+        std::string properties;
+        m_target = &properties;
+        m_lineStart = 0;
         writeParagraphFormat(format);
-    m_out += m_paragraph;
+        m_target = &m_out;
+        m_out.insert(m_paragraphStart, properties);
+    }
     m_out += "\\par\r\n";
-    m_paragraph.clear();
-    m_lineStart = 0;
-    m_target = &m_paragraph;
+    if (m_out.size() >= chunkSize) {
+        // Growing one buffer to the size of the file would copy it over and over.
+        m_chunks.push_back(std::move(m_out));
+        m_out = std::string();
+        m_out.reserve(chunkSize + chunkSize / 8);
+    }
+    m_lineStart = m_paragraphStart = m_out.size();
 }
 
 std::string RtfWriter::finish()
@@ -104,13 +115,18 @@ std::string RtfWriter::finish()
         file += ';';
     }
     file += "}\r\n{\\*\\generator Brindlemark;}\r\n";
-    file += m_out;
-    file += m_paragraph; // text after the last paragraph end, if any
+    std::size_t size = file.size() + m_out.size() + 3;
+    for (const std::string& chunk : m_chunks)
+        size += chunk.size();
+    file.reserve(size);
+    for (const std::string& chunk : m_chunks)
+        file += chunk;
+    file += m_out; // with any text after the last paragraph end
     file += "}\r\n";
+    m_chunks.clear();
     m_out.clear();
-    m_paragraph.clear();
-    m_target = &m_paragraph;
-    m_lineStart = 0;
+    m_target = &m_out;
+    m_lineStart = m_paragraphStart = 0;
     m_charFormat = {};
     m_encoder = nullptr;
     m_paragraphFormat = {};
@@ -173,8 +189,7 @@ void RtfWriter::writeParagraphFormat(const ParagraphFormat& format)
             word(tabKinds[std::size_t(tab.kind)]);
         word("tx", tab.position);
     }
-    m_out += "\r\n";
-    m_lineStart = m_out.size();
+    *m_target += "\r\n";
     m_paragraphFormat = format;
 }
 
@@ -183,15 +198,29 @@ void RtfWriter::writeText(std::u16string_view text, const std::uint8_t* encoder)
     static constexpr char hex[] = "0123456789abcdef";
     std::string& out = *m_target;
     // In a symbol font even ASCII bytes are glyph numbers, so ASCII text needs \u there.
-    const bool asciiAsIs = encoder['a'] == 'a';
-    for (char16_t c : text) {
+    const bool asciiAsIs = encoder[std::uint8_t('a')] == 'a';
+    auto plain = [&](char16_t c) {
+        return c >= 0x20 && c < 0x80 && c != '\\' && c != '{' && c != '}' && asciiAsIs;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (out.size() - m_lineStart >= lineLength) {
             out += "\r\n";
             m_lineStart = out.size();
         }
-        if (c >= 0x20 && c < 0x80 && asciiAsIs) {
-            if (c == '\\' || c == '{' || c == '}')
-                out += '\\';
+        char16_t c = text[i];
+        if (plain(c)) {
+            // Most text is plain ASCII: copy it in one go, up to the end of the line.
+            std::size_t room = lineLength - (out.size() - m_lineStart);
+            std::size_t end = i + 1;
+            while (end < text.size() && end - i < room && plain(text[end]))
+                ++end;
+            std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at++] = char(text[k]);
+            i = end - 1;
+        } else if (c >= 0x20 && c < 0x80 && asciiAsIs) {
+            out += '\\';
             out += char(c);
         } else if (c == u'\t') {
             out += "\\tab ";

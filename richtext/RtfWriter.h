@@ -52,9 +52,10 @@ private:
     int fontIndex(const Font& font);
     int colorIndex(Color color);
 
-    std::string m_out;       // the body; the header goes before it in finish()
-    std::string m_paragraph; // the current paragraph's runs
-    std::string* m_target = &m_paragraph;
+    std::vector<std::string> m_chunks; // the body so far; the header goes before it in finish()
+    std::string m_out;                 // the body's last chunk, with the current paragraph
+    std::string* m_target = &m_out;
+    std::size_t m_paragraphStart = 0; // where the current paragraph begins in m_out
     std::size_t m_lineStart = 0;
     CharFormat m_charFormat; // as the reader will see it at this point
     const std::uint8_t* m_encoder = nullptr;

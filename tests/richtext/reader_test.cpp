@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "koř\uF0B7čxůy\n"},
         TextCase{"surrogate pairs as two \\u", "{\\rtf1 \\u-10179?\\u-8704?}", "\U0001F600\n"},
         TextCase{"a fallback ends at a group boundary", "{\\rtf1\\uc3 \\u345{x}}", "řx\n"},
+        // pandoc writes "\u8226 \tab" under \uc1; Word and LibreOffice keep the tab.
+        TextCase{"... and at a control word", "{\\rtf1 \\u8226 \\tab x}", "\u2022\tx\n"},
         TextCase{"ignorable and non-text destinations",
                  "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\*\\foo F}"
                  "{\\*\\generator G;}{\\footer F}a{\\pict\\wmetafile8 0102}b{\\*\\bkmkstart x}c}",
@@ -115,10 +117,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\pard\\intbl a\\cell\\cell c\\cell\\row "
                  "\\pard after\\par}",
                  "a\t\tc\nafter\n"},
+        TextCase{"nested table properties may hold cell text",
+                 "{\\rtf1 a\\cell{\\*\\nesttableprops\\trowd b\\nestcell\\nestrow}c}", "a\tb\nc\n"},
         TextCase{"list labels are text; symbol-font bullets become U+2022",
                  "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\listtext\\f1\\'b7\\tab}one\\par"
                  "{\\listtext 2.\\tab}two\\par{\\pntext\\'a7\\tab}three\\par}",
                  "\u2022\tone\n2.\ttwo\n\u2022\tthree\n"},
+        // Word writes the list table and a label for readers without one; LibreOffice numbers
+        // from the table, so do we.
+        TextCase{
+            "lists are numbered from the list table",
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext"
+            "\\'02\\'00.;}}{\\listlevel\\levelnfc4{\\leveltext\\'03\\'00.\\'01;}}\\listid7}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid7\\ls0}}\\pard\\ls0{\\listtext X\\tab}"
+            "one\\par two\\par\\ilvl1 sub\\par\\ilvl0\\cell three\\par\\pard after}",
+            "3.\tone\n4.\ttwo\n4.a\tsub\n\t5.\tthree\nafter\n"},
+        TextCase{
+            "bullet levels",
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23}"
+            "{\\listlevel\\levelnfc23}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+            "\\ls1}}\\pard\\ls1 a\\par\\ilvl1  b\\par}",
+            "\u2022\ta\n\u25E6\t b\n"},
+        TextCase{"a list the table lacks has no label, as in LibreOffice",
+                 "{\\rtf1\\pard\\ls9{\\listtext 1.\\tab}a\\par}", "a\n"},
+        TextCase{"Word 95 numbering",
+                 "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta )}}a\\par b\\par"
+                 "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb \\'b7}}{\\pntext \\'b7\\tab}c\\par}",
+                 "IV)\ta\nV)\tb\n\u2022\tc\n"},
+        TextCase{"a drop-down field shows no result, a symbol field its character",
+                 "{\\rtf1 a{\\field{\\*\\fldinst FORMDROPDOWN}{\\fldrslt first}}b"
+                 "{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\"}{\\fldrslt\\f14 }}}",
+                 "abJ\n"},
         TextCase{"symbol fonts keep their glyph numbers",
                  "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 ab}", "\uF061\uF062\n"},
         TextCase{"footnotes: the mark shows, the note does not",
@@ -131,8 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "abc\n"},
         TextCase{"reading ends where the document's group closes", "{\\rtf1 first}{\\rtf1 second}",
                  "first\n"},
-        TextCase{"a skipped destination that closes the document ends it",
-                 "{\\rtf1\\sn shape}} more", ""},
         TextCase{"a truncated file keeps its text", "{\\rtf1 {\\b cut", "cut\n"},
         TextCase{"a BOM and white space before {\\rtf", "\xEF\xBB\xBF \r\n{\\rtf1 x}", "x\n"}));
 
@@ -185,6 +212,27 @@ TEST(Reader, readsCharacterFormats)
     EXPECT_EQ(formatOf(d, u"M"), plain);
 }
 
+// Found by fuzzing: a destination skipped to its end that closed the document's own group
+// left the reader popping a state it no longer had.
+TEST(Reader, endsWhereASkippedDestinationClosesTheDocument)
+{
+    DocumentBuilder builder;
+    EXPECT_EQ(readRtf(fixture("skipped-destination-ends-document.rtf"), builder).problem,
+              RtfProblem::None);
+    EXPECT_TRUE(builder.take().paragraphs.empty());
+}
+
+// Found by fuzzing as a heap overflow: a \list inside a level's text cleared the levels that
+// the text was being added to.
+TEST(Reader, readsAListTableThatNestsAList)
+{
+    DocumentBuilder builder;
+    readRtf(fixture("list-cleared-inside-level-text.rtf"), builder);
+    EXPECT_TRUE(builder.take().paragraphs.empty());
+    EXPECT_EQ(text("{\\rtf1\\pard{\\*\\pn\\pnlvlbody{\\pntxtb\\pard x}}a\\par}"), "a\n");
+}
+
+// Found by fuzzing as an out-of-bounds read: the kinds of underline other than single.
 TEST(Reader, readsUnderlineKindsAndGroupScope)
 {
     Document d = read(fixture("underline-kinds.rtf"));
