@@ -2,6 +2,10 @@
 
 #include "CodePage.h"
 
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 namespace richtext {
 
 namespace {
@@ -42,23 +46,17 @@ std::size_t utf8Sequence(std::string_view bytes, std::size_t i, char32_t& code)
     return length;
 }
 
-bool isValidUtf8(std::string_view bytes)
+// Whether the eight bytes at `from` are all ASCII, which most of a text's bytes are.
+bool eightAscii(const char* from)
 {
-    char32_t code;
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (std::uint8_t(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = utf8Sequence(bytes, i, code);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    return (word & 0x8080808080808080u) == 0;
 }
 
-std::u16string decodeUtf8(std::string_view bytes)
+// Decodes UTF-8. A malformed sequence is one Windows-1250 byte when `lenient`; otherwise it
+// ends the decoding with nothing, so that the caller can take the file as Windows-1250.
+std::optional<std::u16string> decodeUtf8(std::string_view bytes, bool lenient)
 {
     const CodePage fallback = CodePage::windows1250();
     // UTF-16 never needs more units than UTF-8 has bytes.
@@ -66,6 +64,12 @@ std::u16string decodeUtf8(std::string_view bytes)
     char16_t* to = out.data();
     char32_t code;
     for (std::size_t i = 0; i < bytes.size();) {
+        if (i + 8 <= bytes.size() && eightAscii(bytes.data() + i)) {
+            for (std::size_t k = 0; k < 8; ++k)
+                *to++ = std::uint8_t(bytes[i + k]);
+            i += 8;
+            continue;
+        }
         auto b = std::uint8_t(bytes[i]);
         if (b < 0x80) {
             *to++ = b;
@@ -74,6 +78,8 @@ std::u16string decodeUtf8(std::string_view bytes)
         }
         std::size_t length = utf8Sequence(bytes, i, code);
         if (length == 0) {
+            if (!lenient)
+                return std::nullopt;
             *to++ = fallback.decode(b);
             ++i;
             continue;
@@ -116,13 +122,13 @@ std::u16string decodeSingleByte(std::string_view bytes, CodePage page)
 DecodedText decodePlainText(std::string_view bytes)
 {
     if (bytes.starts_with("\xEF\xBB\xBF"))
-        return {decodeUtf8(bytes.substr(3)), TextEncoding::Utf8};
+        return {*decodeUtf8(bytes.substr(3), true), TextEncoding::Utf8};
     if (bytes.starts_with("\xFF\xFE"))
         return {decodeUtf16(bytes.substr(2), false), TextEncoding::Utf16LittleEndian};
     if (bytes.starts_with("\xFE\xFF"))
         return {decodeUtf16(bytes.substr(2), true), TextEncoding::Utf16BigEndian};
-    if (isValidUtf8(bytes))
-        return {decodeUtf8(bytes), TextEncoding::Utf8};
+    if (std::optional<std::u16string> text = decodeUtf8(bytes, false))
+        return {std::move(*text), TextEncoding::Utf8};
     return {decodeSingleByte(bytes, CodePage::windows1250()), TextEncoding::Windows1250};
 }
 

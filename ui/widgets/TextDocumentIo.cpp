@@ -1,6 +1,7 @@
 #include "TextDocumentIo.h"
 
-#include "ReadDocument.h"
+#include "PlainText.h"
+#include "RtfReader.h"
 #include "RtfWriter.h"
 
 #include <QTextBlock>
@@ -211,7 +212,11 @@ public:
     void endParagraph(const ParagraphFormat& format) override
     {
         startBlock();
-        m_cursor.setBlockFormat(toQt(format));
+        // A new block takes the format of the one before it, so most paragraphs need none set.
+        if (!(format == m_blockFormat)) {
+            m_cursor.setBlockFormat(toQt(format));
+            m_blockFormat = format;
+        }
         m_blockPending = true;
     }
 
@@ -240,8 +245,26 @@ private:
     static constexpr std::size_t recentFormats = 8;
     QTextCursor m_cursor;
     bool m_blockPending = false;
+    ParagraphFormat m_blockFormat; // the format of the block the cursor is in
     std::vector<std::pair<CharFormat, QTextCharFormat>> m_recent;
 };
+
+} // namespace
+
+namespace {
+
+// Plain text in one piece: Qt's own insertion ends a block at CR LF, LF and lone CR alike, and is
+// twice as fast as a line at a time. As in the line-by-line reading, a final line end ends the
+// last line and starts no new one.
+void setPlainText(QTextDocument& document, std::string_view bytes)
+{
+    std::u16string text = richtext::decodePlainText(bytes).text;
+    if (text.ends_with(u"\r\n"))
+        text.resize(text.size() - 2);
+    else if (text.ends_with(u'\n') || text.ends_with(u'\r'))
+        text.pop_back();
+    document.setPlainText(QString::fromStdU16String(text));
+}
 
 } // namespace
 
@@ -249,10 +272,12 @@ std::unique_ptr<QTextDocument> readTextDocument(const QByteArray& bytes)
 {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
-    {
+    const std::string_view content(bytes.constData(), std::size_t(bytes.size()));
+    if (richtext::looksLikeRtf(content)) {
         TextDocumentSink sink(*document);
-        richtext::readDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                               sink);
+        richtext::readRtf(content, sink);
+    } else {
+        setPlainText(*document, content);
     }
     document->setModified(false);
     return document;

@@ -1,0 +1,141 @@
+// Large files in the real editing area (offscreen): from Open's load to the text painted, how
+// long the window stays without answering while the layout goes on, peak memory, and Save.
+// Targets: a 10 MB LibreOffice RTF painted within 1.0 s, a 50 MB plain-text file within 3 s,
+// peak memory at most 16 times the file, no event-loop step over 100 ms, Save of the 10 MB
+// document within 0.5 s.
+//
+// Run without arguments: it writes the files into a temporary folder and measures each in a
+// fresh process of its own, so that each peak memory figure is that file's alone.
+#include "Application.h"
+#include "BenchDocuments.h"
+#include "FileSystem.h"
+#include "RichEdit.h"
+#include "RichEditArea.h"
+#include "W2kMain.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// The process's peak resident memory so far. Read from /proc: getrusage would report the
+// parent's peak too, which a child inherits across exec.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+struct Layout
+{
+    qint64 longestStepMs = 0;
+    qint64 doneAfterMs = 0; // when the document's height last changed
+};
+
+// The longest gap between the ticks of a 10 ms timer while Qt lays out the rest of the document
+// in the background. Qt tells the document's height only now and then while it works, so the
+// loop is watched for a fixed time, long enough for the largest file.
+Layout layOut(RichEdit& edit)
+{
+    constexpr qint64 watchedMs = 15'000;
+    QElapsedTimer sinceTick, total;
+    Layout layout;
+    int lastHeight = -1;
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        layout.longestStepMs = qMax(layout.longestStepMs, sinceTick.restart());
+        const int height = edit.verticalScrollBar()->maximum();
+        if (height != lastHeight) {
+            lastHeight = height;
+            layout.doneAfterMs = total.elapsed();
+        }
+        if (total.elapsed() > watchedMs)
+            loop.quit();
+    });
+    total.start();
+    sinceTick.start();
+    ticker.start();
+    loop.exec();
+    return layout;
+}
+
+int measure(const QString& path)
+{
+    const double baseline = peakMegabytes();
+    TZir2iZidForm form;
+    form.show();
+    QCoreApplication::processEvents();
+    RichEditArea area(*form.RichEdit1);
+
+    QElapsedTimer timer;
+    timer.start();
+    area.load(readWholeFile(path));
+    form.RichEdit1->viewport()->repaint();
+    const qint64 loadedMs = timer.elapsed();
+    const Layout layout = layOut(*form.RichEdit1);
+    const double peak = peakMegabytes();
+
+    timer.restart();
+    writeFileSafely(path + QStringLiteral(".saved.rtf"), area.saveRtf());
+    const qint64 savedMs = timer.elapsed();
+
+    const double fileMegabytes = double(QFile(path).size()) / (1024.0 * 1024.0);
+    std::printf("%s, %.1f MiB: open to painted %lld ms; layout done %lld ms later, longest "
+                "event-loop step %lld ms; peak memory %.0f MiB (%.1f times the file; %.0f MiB "
+                "before the window); save %lld ms\n",
+                qPrintable(QFileInfo(path).fileName()), fileMegabytes, loadedMs, layout.doneAfterMs,
+                layout.longestStepMs, peak, peak / fileMegabytes, baseline, savedMs);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--measure") {
+        Application application(argc, argv);
+        return measure(QString::fromLocal8Bit(argv[2]));
+    }
+
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const struct
+    {
+        const char* name;
+        std::string content;
+    } files[] = {
+        {"libreoffice-10MB.rtf", libreOfficeStyleRtf(10'000'000)},
+        {"plain-50MB.txt", czechPlainText(50'000'000)},
+    };
+    for (const auto& file : files) {
+        QFile out(folder.filePath(file.name));
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(file.content.data(), qint64(file.content.size())) < 0)
+            return 1;
+    }
+    for (const auto& file : files) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--measure"), folder.filePath(file.name)});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            return 1;
+    }
+    return 0;
+}
