@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -129,6 +130,30 @@ TEST_F(RichEditTest, ReadOnlyTextCanStillBeSelectedWithTheKeyboard)
     EXPECT_EQ(edit.textCursor().selectedText(), "text");
     QTest::keyClicks(&edit, "x");
     EXPECT_EQ(edit.toPlainText(), "text");
+}
+
+TEST(RichEditSelection, IsNotShownWhileTheAreaLacksTheFocus)
+{
+    // Given a window with the editing area and another control, and coloured text selected
+    QWidget window;
+    auto* edit = new RichEdit(&window);
+    auto* other = new QLineEdit(&window);
+    edit->setGeometry(0, 0, 200, 80);
+    other->setGeometry(0, 90, 200, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    edit->setHtml("<span style='color:#c00000'>červený</span> text");
+    const auto looks = [&] { return edit->viewport()->grab().toImage(); };
+    other->setFocus();
+    const QImage unselected = looks();
+    edit->setFocus();
+    edit->selectAll();
+    EXPECT_NE(looks(), unselected); // shown while the area has the focus
+
+    // When the focus moves away, the text looks as if nothing were selected
+    other->setFocus();
+    EXPECT_EQ(looks(), unselected);
+    EXPECT_TRUE(edit->textCursor().hasSelection());
 }
 
 TEST_F(RichEditTest, EnterBreaksTheLineAndTabInsertsNothing)

@@ -2,13 +2,16 @@
 
 #include "TextDocumentIo.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -133,6 +136,25 @@ void RichEdit::contextMenuEvent(QContextMenuEvent* event)
     }
     const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
     m_popupMenu->popup(byKey ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
+}
+
+void RichEdit::paintEvent(QPaintEvent* event)
+{
+    if (hasFocus() || !textCursor().hasSelection()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    // Without the focus the selection is not shown. Drawn here, not through the palette,
+    // because Qt paints selected text in one palette colour and would hide the text's own.
+    QPainter painter(viewport());
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRect clip = event->rect().translated(offset);
+    painter.translate(-offset);
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = clip;
+    document()->documentLayout()->draw(&painter, context);
 }
 
 bool RichEdit::canInsertFromMimeData(const QMimeData* source) const

@@ -43,6 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // The clipboard and drag-and-drop formats: the single place where they are offered and taken.
     bool canInsertFromMimeData(const QMimeData* source) const override;
