@@ -158,7 +158,7 @@ protected:
     std::unique_ptr<TZir2iZidForm> form;
 };
 
-TEST_F(FileCommandsWindowTest, PlainTextFilesShowOneLinePerLineEndAndTheRightLetters)
+TEST_F(FileCommandsWindowTest, FilesShowOneLinePerLineEndAndTheRightLetters)
 {
     const struct
     {
@@ -171,6 +171,12 @@ TEST_F(FileCommandsWindowTest, PlainTextFilesShowOneLinePerLineEndAndTheRightLet
         {"crlf.txt", "one\r\ntwo\r\nthree", {"one", "two", "three"}},
         // Windows-1250, as Czech Windows programs write it: "Žluťoučký kůň".
         {"cp1250.txt", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2", {QString::fromUtf8("Žluťoučký kůň")}},
+        // RTF as WordPad writes Czech text, named .txt: the content decides, not the name.
+        {"wordpad.txt",
+         "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\r\n"
+         "\\viewkind4\\uc1\\pard\\f0\\fs20 P\\'f8\\'edli\\'9a \\b \\'9elu\\'9dou\\'e8k\\'fd"
+         "\\b0  k\\'f9\\'f2\\par\r\n}\r\n",
+         {QString::fromUtf8("Příliš žluťoučký kůň")}},
     };
     for (const auto& c : cases) {
         writeFile(path(c.name), c.bytes);
