@@ -78,6 +78,12 @@ void RtfWriter::endParagraph(const ParagraphFormat& format)
         m_target = &m_out;
         m_out.insert(m_paragraphStart, properties);
     }
+    // LibreOffice 7.4 misplaces the paragraph break after super- or subscript that only
+    // \plain ends; an explicit \nosupersub keeps it in place.
+    if (m_charFormat.vertical != VerticalPosition::Normal) {
+        word("nosupersub");
+        m_charFormat.vertical = VerticalPosition::Normal;
+    }
     m_out += "\\par\r\n";
     if (m_out.size() >= chunkSize) {
         // Growing one buffer to the size of the file would copy it over and over.
@@ -137,6 +143,8 @@ std::string RtfWriter::finish()
 
 void RtfWriter::writeCharFormat(const CharFormat& format)
 {
+    if (m_encoder && m_charFormat.vertical != VerticalPosition::Normal)
+        word("nosupersub"); // as before a paragraph break
     word("plain");
     std::uint8_t charset = format.fontCharset.value_or(centralEuropeanCharset);
     if (!format.fontFamily.empty())

@@ -84,10 +84,30 @@ TEST(Writer, writesFormatsOnlyWhereTheyChange)
     writer.endParagraph(centred);
     writer.endParagraph({});
     EXPECT_EQ(body(writer.finish()), "\\pard\\qc\\li720\\fi-360\\sa120\\tx100\\tqdec\\tx2000\r\n"
-                                     "\\plain\\fs20\\b\\uldb\\super\\highlight1 xy\\par\r\n"
-                                     "z\\par\r\n"
+                                     "\\plain\\fs20\\b\\uldb\\super\\highlight1 xy\r\n"
+                                     "\\nosupersub\\par\r\n"
+                                     "\\plain\\fs20\\b\\uldb\\super\\highlight1 z"
+                                     "\\nosupersub\\par\r\n"
                                      "\\pard\r\n"
                                      "\\par\r\n"
+                                     "}\r\n");
+}
+
+TEST(Writer, endsSuperAndSubscriptExplicitly)
+{
+    // LibreOffice 7.4 reads "a\super b\plain c\par d" with the paragraph break moved to
+    // before "b"; \nosupersub before \plain and \par keeps the break where it is.
+    CharFormat super;
+    super.vertical = VerticalPosition::Superscript;
+    RtfWriter writer;
+    writer.text(u"a", {});
+    writer.text(u"b", super);
+    writer.text(u"c", {});
+    writer.endParagraph({});
+    writer.text(u"d", super);
+    writer.endParagraph({});
+    EXPECT_EQ(body(writer.finish()), "\\plain a\\plain\\super b\\nosupersub\\plain c\\par\r\n"
+                                     "\\plain\\super d\\nosupersub\\par\r\n"
                                      "}\r\n");
 }
 
