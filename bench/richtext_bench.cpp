@@ -23,9 +23,10 @@ public:
     void text(std::u16string_view text, const richtext::CharFormat&) override
     {
         m_units += text.size();
+        ++m_runs;
     }
     void endParagraph(const richtext::ParagraphFormat&) override { ++m_paragraphs; }
-    std::size_t m_units = 0, m_paragraphs = 0;
+    std::size_t m_units = 0, m_runs = 0, m_paragraphs = 0;
 };
 
 const std::string& formattedRtf()
@@ -51,13 +52,13 @@ void report(benchmark::State& state, std::size_t bytes)
 void readRtf(benchmark::State& state)
 {
     const std::string& rtf = formattedRtf();
+    std::size_t runs = 0;
     for (auto _ : state) {
         CountingSink sink;
         richtext::readRtf(rtf, sink);
         benchmark::DoNotOptimize(sink.m_units);
+        runs = sink.m_runs;
     }
-    std::size_t runs = 0;
-    libreOfficeStyleRtf(runs);
     state.counters["runs"] = double(runs);
     report(state, rtf.size());
 }
