@@ -76,6 +76,14 @@ std::optional<std::u16string> decodeUtf8(std::string_view bytes, bool lenient)
             ++i;
             continue;
         }
+        // Two bytes hold the letters of the European scripts: decoded here without the
+        // general checks, which they pass by construction.
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < bytes.size() &&
+            (std::uint8_t(bytes[i + 1]) & 0xC0) == 0x80) {
+            *to++ = char16_t((b & 0x1F) << 6 | (std::uint8_t(bytes[i + 1]) & 0x3F));
+            i += 2;
+            continue;
+        }
         std::size_t length = utf8Sequence(bytes, i, code);
         if (length == 0) {
             if (!lenient)

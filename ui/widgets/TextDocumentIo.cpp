@@ -253,17 +253,29 @@ private:
 
 namespace {
 
-// Plain text in one piece: Qt's own insertion ends a block at CR LF, LF and lone CR alike, and is
-// twice as fast as a line at a time. As in the line-by-line reading, a final line end ends the
-// last line and starts no new one.
-void setPlainText(QTextDocument& document, std::string_view bytes)
+// Plain text in large pieces: Qt's own insertion ends a block at CR LF, LF and lone CR alike,
+// and is twice as fast as a line at a time. Pieces of about a megabyte spare a copy of the
+// whole text. As in the line-by-line reading, a final line end starts no new line.
+void insertPlainText(QTextDocument& document, std::string_view bytes)
 {
     std::u16string text = richtext::decodePlainText(bytes).text;
     if (text.ends_with(u"\r\n"))
         text.resize(text.size() - 2);
     else if (text.ends_with(u'\n') || text.ends_with(u'\r'))
         text.pop_back();
-    document.setPlainText(QString::fromStdU16String(text));
+    constexpr std::size_t pieceSize = 1 << 20;
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.size(), start + pieceSize);
+        // A CR LF split between two pieces would end two lines.
+        if (end < text.size() && text[end - 1] == u'\r')
+            ++end;
+        cursor.insertText(
+            QString(reinterpret_cast<const QChar*>(text.data() + start), qsizetype(end - start)));
+        start = end;
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace
@@ -277,7 +289,7 @@ std::unique_ptr<QTextDocument> readTextDocument(const QByteArray& bytes)
         TextDocumentSink sink(*document);
         richtext::readRtf(content, sink);
     } else {
-        setPlainText(*document, content);
+        insertPlainText(*document, content);
     }
     document->setModified(false);
     return document;
