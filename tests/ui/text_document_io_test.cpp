@@ -129,4 +129,16 @@ TEST(TextDocumentIo, readsPlainTextFiles)
     EXPECT_FALSE(document->isModified());
 }
 
+TEST(TextDocumentIo, readsLargePlainTextWithLineEndsAcrossItsPieces)
+{
+    // Large text goes in pieces of 2^20 characters: a CR LF at a piece's end stays one line end.
+    for (const int before : {(1 << 20) - 2, (1 << 20) - 1, 1 << 20}) {
+        const QByteArray first(before, 'x');
+        auto document = readTextDocument(first + "\r\n" + first + "\r\nlast\r\n");
+        EXPECT_EQ(document->blockCount(), 3) << before;
+        EXPECT_EQ(document->lastBlock().text(), "last");
+        EXPECT_EQ(document->firstBlock().length(), before + 1);
+    }
+}
+
 } // namespace
