@@ -130,18 +130,24 @@ QByteArray readWholeFile(const QString& path)
     if (S_ISDIR(status.st_mode))
         throwOpenError(EISDIR);
 
-    QByteArray content;
-    content.reserve(qsizetype(status.st_size));
-    char buffer[64 * 1024];
+    // Read straight into the result: a file may be tens of megabytes. Its size is only a
+    // first guess, as files in /proc and growing files show.
+    QByteArray content(qsizetype(status.st_size), Qt::Uninitialized);
+    qsizetype filled = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (filled == content.size())
+            content.resize(qMax(2 * filled, filled + 64 * 1024));
+        const ssize_t got =
+            ::read(file.get(), content.data() + filled, size_t(content.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throwOpenError(errno);
-        if (got == 0)
+        if (got == 0) {
+            content.truncate(filled);
             return content;
-        content.append(buffer, got);
+        }
+        filled += got;
     }
 }
 
