@@ -108,7 +108,7 @@ std::string RtfWriter::finish()
         if (font.pitch != FontPitch::Default)
             word("fprq", font.pitch == FontPitch::Fixed ? 1 : 2);
         file += ' ';
-        writeText(font.family, encoderFor(font.charset));
+        writeText(font.family, font.encoder);
         file += ";}";
     }
     file += "}\r\n";
@@ -147,10 +147,14 @@ void RtfWriter::writeCharFormat(const CharFormat& format)
         word("nosupersub"); // as before a paragraph break
     word("plain");
     std::uint8_t charset = format.fontCharset.value_or(centralEuropeanCharset);
-    if (!format.fontFamily.empty())
-        word("f", fontIndex({format.fontFamily, charset, format.fontPitch}));
-    // Without a font the text is in the document's code page.
-    m_encoder = format.fontFamily.empty() ? CodePage::windows1250().encoder() : encoderFor(charset);
+    if (format.fontFamily.empty()) {
+        // Without a font the text is in the document's code page.
+        m_encoder = CodePage::windows1250().encoder();
+    } else {
+        const Font& entry = font(format.fontFamily, charset, format.fontPitch);
+        word("f", int(&entry - m_fonts.data()));
+        m_encoder = entry.encoder;
+    }
     if (format.sizeHalfPoints)
         word("fs", *format.sizeHalfPoints);
     if (format.bold)
@@ -267,12 +271,20 @@ void RtfWriter::word(std::string_view name, int parameter)
     appendNumber(*m_target, parameter);
 }
 
-int RtfWriter::fontIndex(const Font& font)
+const RtfWriter::Font& RtfWriter::font(std::u16string_view family, std::uint8_t charset,
+                                       FontPitch pitch)
 {
-    auto it = std::find(m_fonts.begin(), m_fonts.end(), font);
+    const auto matches = [&](const Font& font) {
+        return font.charset == charset && font.pitch == pitch && font.family == family;
+    };
+    if (m_lastFont < m_fonts.size() && matches(m_fonts[m_lastFont]))
+        return m_fonts[m_lastFont];
+    auto it = std::find_if(m_fonts.begin(), m_fonts.end(), matches);
     if (it == m_fonts.end())
-        it = m_fonts.insert(m_fonts.end(), font);
-    return int(it - m_fonts.begin());
+        it = m_fonts.insert(m_fonts.end(),
+                            {std::u16string(family), charset, pitch, encoderFor(charset)});
+    m_lastFont = std::size_t(it - m_fonts.begin());
+    return *it;
 }
 
 int RtfWriter::colorIndex(Color color)

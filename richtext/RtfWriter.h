@@ -40,7 +40,7 @@ private:
         std::u16string family;
         std::uint8_t charset;
         FontPitch pitch;
-        bool operator==(const Font&) const = default;
+        const std::uint8_t* encoder; // for text in this font
     };
 
     void writeCharFormat(const CharFormat& format);
@@ -49,7 +49,8 @@ private:
     void word(std::string_view name, int parameter);
     void word(std::string_view name);
     void breakLongLine();
-    int fontIndex(const Font& font);
+    // The font's entry in the font table, added when new.
+    const Font& font(std::u16string_view family, std::uint8_t charset, FontPitch pitch);
     int colorIndex(Color color);
 
     std::vector<std::string> m_chunks; // the body so far; the header goes before it in finish()
@@ -61,6 +62,7 @@ private:
     const std::uint8_t* m_encoder = nullptr;
     ParagraphFormat m_paragraphFormat;
     std::vector<Font> m_fonts;
+    std::size_t m_lastFont = 0; // runs mostly keep the font of the run before
     std::vector<Color> m_colors;
 };
 
