@@ -104,7 +104,7 @@ Token RtfTokenizer::controlWord()
     if (negative)
         ++m_pos;
     if (m_pos < m_input.size() && isDigit(m_input[m_pos])) {
-        // Word writes values beyond the 16 bits that the RTF specification promises;
+        // Word writes values beyond the 16 bits that RTF 1.9 promises;
         // saturate instead of overflowing.
         long long value = 0;
         while (m_pos < m_input.size() && isDigit(m_input[m_pos])) {

@@ -241,15 +241,15 @@ void TZir2iZidForm::createActions()
 {
     ActionList1 = new QObject(this);
     ActionList1->setObjectName(QStringLiteral("ActionList1"));
-    for (const CommandSpec& spec : ActionList1Specs) {
-        const QIcon icon = imageListIcon(spec.action.imageIndex);
+    for (const CommandSpec& row : ActionList1Specs) {
+        const QIcon icon = imageListIcon(row.action.imageIndex);
         Action* action;
-        if (spec.edit) {
-            action = new EditAction(*spec.edit, spec.action, icon, ActionList1);
+        if (row.edit) {
+            action = new EditAction(*row.edit, row.action, icon, ActionList1);
         } else {
-            const Handler handler = spec.onExecute;
+            const Handler handler = row.onExecute;
             action = new Action(
-                spec.action, icon, [this, handler](QObject* sender) { (this->*handler)(sender); },
+                row.action, icon, [this, handler](QObject* sender) { (this->*handler)(sender); },
                 ActionList1);
         }
         m_actions.push_back(action);
@@ -261,12 +261,12 @@ Action* TZir2iZidForm::action(const QString& name) const
     return ActionList1->findChild<Action*>(name, Qt::FindDirectChildrenOnly);
 }
 
-QMenu* TZir2iZidForm::createMenu(const MenuSpec& spec, QWidget* parent)
+QMenu* TZir2iZidForm::createMenu(const MenuSpec& row, QWidget* parent)
 {
-    auto* menu = new QMenu(QString::fromUtf8(spec.caption), parent);
-    menu->setObjectName(spec.name);
-    setHint(menu->menuAction(), QString::fromUtf8(spec.hint));
-    for (const ItemSpec& itemSpec : spec.items) {
+    auto* menu = new QMenu(QString::fromUtf8(row.caption), parent);
+    menu->setObjectName(row.name);
+    setHint(menu->menuAction(), QString::fromUtf8(row.hint));
+    for (const ItemSpec& itemSpec : row.items) {
         auto* item = new QAction(QString::fromUtf8(itemSpec.caption), menu);
         item->setObjectName(itemSpec.name);
         setHint(item, QString::fromUtf8(itemSpec.hint));
@@ -296,8 +296,8 @@ void TZir2iZidForm::createMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    for (const MenuSpec& spec : MainMenu1Specs)
-        MainMenu1->addMenu(createMenu(spec, MainMenu1));
+    for (const MenuSpec& row : MainMenu1Specs)
+        MainMenu1->addMenu(createMenu(row, MainMenu1));
     assignAccessKeys(MainMenu1->actions());
     setMenuBar(MainMenu1);
 
@@ -307,11 +307,11 @@ void TZir2iZidForm::createMenus()
 
 void TZir2iZidForm::createToolBar()
 {
-    for (const ToolButtonSpec& spec : ToolBar1Specs) {
-        if (spec.action)
-            ToolBar1->addButton(new ToolButton(spec.name, action(spec.action), ToolBar1));
+    for (const ToolButtonSpec& row : ToolBar1Specs) {
+        if (row.action)
+            ToolBar1->addButton(new ToolButton(row.name, action(row.action), ToolBar1));
         else
-            ToolBar1->addSeparator(spec.name);
+            ToolBar1->addSeparator(row.name);
     }
 }
 

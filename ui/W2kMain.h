@@ -77,7 +77,7 @@ private:
     void createActions();
     void createMenus();
     void createToolBar();
-    QMenu* createMenu(const MenuSpec& spec, QWidget* parent);
+    QMenu* createMenu(const MenuSpec& row, QWidget* parent);
 
     // Runs each time the event queue has run empty.
     void idleStep();

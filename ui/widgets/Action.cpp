@@ -12,12 +12,12 @@ constexpr char HintProperty[] = "hint";
 
 } // namespace
 
-Action::Action(const ActionSpec& spec, const QIcon& icon, Handler onExecute, QObject* parent)
-    : QObject(parent), m_category(spec.category), m_caption(spec.caption), m_hint(spec.hint),
-      m_imageIndex(spec.imageIndex), m_icon(icon), m_shortcut(spec.shortcut),
-      m_enabled(spec.enabled), m_onExecute(std::move(onExecute))
+Action::Action(const ActionSpec& row, const QIcon& icon, Handler onExecute, QObject* parent)
+    : QObject(parent), m_category(row.category), m_caption(row.caption), m_hint(row.hint),
+      m_imageIndex(row.imageIndex), m_icon(icon), m_shortcut(row.shortcut), m_enabled(row.enabled),
+      m_onExecute(std::move(onExecute))
 {
-    setObjectName(spec.name);
+    setObjectName(row.name);
 }
 
 void Action::setEnabled(bool enabled)
@@ -57,8 +57,8 @@ void Action::updateTarget(QWidget*) {}
 
 void Action::executeTarget(QWidget*) {}
 
-EditAction::EditAction(Kind kind, const ActionSpec& spec, const QIcon& icon, QObject* parent)
-    : Action(spec, icon, nullptr, parent), m_kind(kind)
+EditAction::EditAction(Kind kind, const ActionSpec& row, const QIcon& icon, QObject* parent)
+    : Action(row, icon, nullptr, parent), m_kind(kind)
 {
 }
 

@@ -30,7 +30,7 @@ class Action : public QObject
 public:
     using Handler = std::function<void(QObject* sender)>;
 
-    Action(const ActionSpec& spec, const QIcon& icon, Handler onExecute, QObject* parent);
+    Action(const ActionSpec& row, const QIcon& icon, Handler onExecute, QObject* parent);
 
     QString category() const { return m_category; }
     QString caption() const { return m_caption; }
@@ -79,7 +79,7 @@ public:
         Paste
     };
 
-    EditAction(Kind kind, const ActionSpec& spec, const QIcon& icon, QObject* parent);
+    EditAction(Kind kind, const ActionSpec& row, const QIcon& icon, QObject* parent);
 
 protected:
     bool handlesTarget(QWidget* target) const override;
