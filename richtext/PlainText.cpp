@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace richtext {
 
@@ -54,13 +53,29 @@ bool eightAscii(const char* from)
     return (word & 0x8080808080808080u) == 0;
 }
 
-// Decodes UTF-8. A malformed sequence is one Windows-1250 byte when `lenient`; otherwise it
-// ends the decoding with nothing, so that the caller can take the file as Windows-1250.
-std::optional<std::u16string> decodeUtf8(std::string_view bytes, bool lenient)
+bool isValidUtf8(std::string_view bytes)
+{
+    char32_t code;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (i + 8 <= bytes.size() && eightAscii(bytes.data() + i)) {
+            i += 8;
+        } else if (std::uint8_t(bytes[i]) < 0x80) {
+            ++i;
+        } else if (std::size_t length = utf8Sequence(bytes, i, code)) {
+            i += length;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decodes UTF-8 into `out`; a malformed sequence is one Windows-1250 byte.
+void decodeUtf8(std::string_view bytes, std::u16string& out)
 {
     const CodePage fallback = CodePage::windows1250();
     // UTF-16 never needs more units than UTF-8 has bytes.
-    std::u16string out(bytes.size(), u'\0');
+    out.resize(bytes.size());
     char16_t* to = out.data();
     char32_t code;
     for (std::size_t i = 0; i < bytes.size();) {
@@ -86,58 +101,113 @@ std::optional<std::u16string> decodeUtf8(std::string_view bytes, bool lenient)
         }
         std::size_t length = utf8Sequence(bytes, i, code);
         if (length == 0) {
-            if (!lenient)
-                return std::nullopt;
             *to++ = fallback.decode(b);
             ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
+        } else if (code >= 0x10000) {
             *to++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
             *to++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+            i += length;
         } else {
             *to++ = char16_t(code);
+            i += length;
         }
-        i += length;
     }
     out.resize(std::size_t(to - out.data()));
-    return out;
 }
 
-std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
+// Decodes UTF-16 into `out`; an odd last byte is one Windows-1250 byte.
+void decodeUtf16(std::string_view bytes, bool bigEndian, std::u16string& out)
 {
-    std::u16string out;
-    out.reserve(bytes.size() / 2 + 1);
+    out.resize(bytes.size() / 2);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         auto first = std::uint8_t(bytes[i]), second = std::uint8_t(bytes[i + 1]);
-        out += bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+        out[i / 2] = bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
     }
     if (bytes.size() % 2 != 0)
         out += CodePage::windows1250().decode(std::uint8_t(bytes.back()));
-    return out;
 }
 
-std::u16string decodeSingleByte(std::string_view bytes, CodePage page)
+void decodeWindows1250(std::string_view bytes, std::u16string& out)
 {
-    std::u16string out(bytes.size(), u'\0');
+    const CodePage page = CodePage::windows1250();
+    out.resize(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
         out[i] = page.decode(std::uint8_t(bytes[i]));
-    return out;
+}
+
+// Where a piece of the text may end at or before `end`: never inside a character's bytes.
+std::size_t pieceEnd(std::string_view bytes, std::size_t end, TextEncoding encoding)
+{
+    if (end >= bytes.size())
+        return bytes.size();
+    switch (encoding) {
+    case TextEncoding::Utf8: {
+        // A well-formed sequence that crosses `end` goes to the next piece whole; stray bytes
+        // decode one by one wherever the piece ends.
+        std::size_t lead = end;
+        for (int back = 0; back < 3 && (std::uint8_t(bytes[lead]) & 0xC0) == 0x80; ++back)
+            --lead;
+        char32_t code;
+        const std::size_t length = utf8Sequence(bytes, lead, code);
+        return length > 1 && lead + length > end ? lead : end;
+    }
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian:
+        return end & ~std::size_t(1);
+    case TextEncoding::Windows1250:
+        break;
+    }
+    return end;
 }
 
 } // namespace
 
+TextEncoding decodePlainTextInPieces(std::string_view bytes,
+                                     const std::function<void(std::u16string_view)>& piece,
+                                     std::size_t pieceBytes)
+{
+    TextEncoding encoding = TextEncoding::Windows1250;
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        encoding = TextEncoding::Utf8;
+        bytes.remove_prefix(3);
+    } else if (bytes.starts_with("\xFF\xFE")) {
+        encoding = TextEncoding::Utf16LittleEndian;
+        bytes.remove_prefix(2);
+    } else if (bytes.starts_with("\xFE\xFF")) {
+        encoding = TextEncoding::Utf16BigEndian;
+        bytes.remove_prefix(2);
+    } else if (isValidUtf8(bytes)) {
+        encoding = TextEncoding::Utf8;
+    }
+    // One buffer for all pieces: a large file's text is never held whole a second time.
+    std::u16string text;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = pieceEnd(bytes, start + std::max<std::size_t>(pieceBytes, 4), encoding);
+        const std::string_view part = bytes.substr(start, end - start);
+        switch (encoding) {
+        case TextEncoding::Utf8:
+            decodeUtf8(part, text);
+            break;
+        case TextEncoding::Utf16LittleEndian:
+        case TextEncoding::Utf16BigEndian:
+            decodeUtf16(part, encoding == TextEncoding::Utf16BigEndian, text);
+            break;
+        case TextEncoding::Windows1250:
+            decodeWindows1250(part, text);
+            break;
+        }
+        piece(text);
+        start = end;
+    }
+    return encoding;
+}
+
 DecodedText decodePlainText(std::string_view bytes)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return {*decodeUtf8(bytes.substr(3), true), TextEncoding::Utf8};
-    if (bytes.starts_with("\xFF\xFE"))
-        return {decodeUtf16(bytes.substr(2), false), TextEncoding::Utf16LittleEndian};
-    if (bytes.starts_with("\xFE\xFF"))
-        return {decodeUtf16(bytes.substr(2), true), TextEncoding::Utf16BigEndian};
-    if (std::optional<std::u16string> text = decodeUtf8(bytes, false))
-        return {std::move(*text), TextEncoding::Utf8};
-    return {decodeSingleByte(bytes, CodePage::windows1250()), TextEncoding::Windows1250};
+    DecodedText decoded;
+    decoded.encoding = decodePlainTextInPieces(
+        bytes, [&](std::u16string_view piece) { decoded.text += piece; }, bytes.size());
+    return decoded;
 }
 
 } // namespace richtext

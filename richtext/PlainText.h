@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ struct DecodedText
 // no byte is lost. A byte that breaks the UTF of a file with a byte-order mark is taken as
 // Windows-1250 too. The byte-order mark itself is not part of the text.
 DecodedText decodePlainText(std::string_view bytes);
+
+// The same decoding, handed over in pieces of the text, each from about `pieceBytes` of the
+// file and never ending inside a character's bytes, so that a caller with a large file need
+// not hold its whole text a second time. Returns the encoding found.
+TextEncoding decodePlainTextInPieces(std::string_view bytes,
+                                     const std::function<void(std::u16string_view)>& piece,
+                                     std::size_t pieceBytes = 1 << 20);
 
 // Splits text on CR LF, lone LF and lone CR into lines for the callback (a trailing line end
 // ends the last line and starts none). Other control characters, NUL included, stay in the text.

@@ -63,6 +63,34 @@ TEST(Decode, losesNoByteOfWindows1250)
         EXPECT_EQ(encoder[decoded.text[i]], std::uint8_t(all[i])) << i;
 }
 
+TEST(Decode, inPiecesGivesTheSameTextAndSplitsNoCharacter)
+{
+    // Pieces of a few bytes fall inside multi-byte characters, pairs and malformed bytes.
+    const std::string_view files[] = {
+        "\xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd \xf0\x9f\x98\x80 k\xc5\xaf\xc5\x88"sv,
+        "\xef\xbb\xbf\xc5\xbe\x80\x80\x80\x80\xc5\xa5\xf0\x9f\x98\x80"sv, // BOM, stray bytes
+        "\xff\xfe\x7e\x01\x3d\xd8\x00\xde\x41\x00\x42\x00\x43"sv,         // UTF-16, odd end
+        "\x8elu\x9dou\xe8k\xfd \xc5"sv,                                   // Windows-1250
+    };
+    for (const std::string_view file : files) {
+        for (std::size_t pieceBytes : {1, 4, 5, 7}) {
+            std::u16string joined;
+            std::size_t pieces = 0;
+            const TextEncoding encoding = decodePlainTextInPieces(
+                file,
+                [&](std::u16string_view piece) {
+                    joined += piece;
+                    ++pieces;
+                },
+                pieceBytes);
+            const DecodedText whole = decodePlainText(file);
+            EXPECT_EQ(joined, whole.text) << file << " in pieces of " << pieceBytes;
+            EXPECT_EQ(encoding, whole.encoding);
+            EXPECT_GT(pieces, 1u) << file << " in pieces of " << pieceBytes;
+        }
+    }
+}
+
 TEST(Lines, endAtCrLfLfAndCr)
 {
     std::vector<std::u16string> lines;

@@ -254,27 +254,26 @@ private:
 namespace {
 
 // Plain text in large pieces: Qt's own insertion ends a block at CR LF, LF and lone CR alike,
-// and is twice as fast as a line at a time. Pieces of about a megabyte spare a copy of the
-// whole text. As in the line-by-line reading, a final line end starts no new line.
+// and is twice as fast as a line at a time. As in the line-by-line reading, a final line end
+// starts no new line, so each piece's last line end waits for the next piece.
 void insertPlainText(QTextDocument& document, std::string_view bytes)
 {
-    std::u16string text = richtext::decodePlainText(bytes).text;
-    if (text.ends_with(u"\r\n"))
-        text.resize(text.size() - 2);
-    else if (text.ends_with(u'\n') || text.ends_with(u'\r'))
-        text.pop_back();
-    constexpr std::size_t pieceSize = 1 << 20;
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = std::min(text.size(), start + pieceSize);
-        // A CR LF split between two pieces would end two lines.
-        if (end < text.size() && text[end - 1] == u'\r')
-            ++end;
-        cursor.insertText(
-            QString(reinterpret_cast<const QChar*>(text.data() + start), qsizetype(end - start)));
-        start = end;
-    }
+    QString pending;
+    richtext::decodePlainTextInPieces(bytes, [&](std::u16string_view piece) {
+        // A CR that waited and an LF that opens this piece are one line end.
+        QString text = pending;
+        text.append(reinterpret_cast<const QChar*>(piece.data()), qsizetype(piece.size()));
+        qsizetype lineEnd = 0;
+        if (text.endsWith(u"\r\n"))
+            lineEnd = 2;
+        else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+            lineEnd = 1;
+        pending = text.right(lineEnd);
+        text.chop(lineEnd);
+        cursor.insertText(text);
+    });
     cursor.endEditBlock();
 }
 
