@@ -180,7 +180,6 @@ constexpr int StatusBarHeight = 19;
 TZir2iZidForm::TZir2iZidForm()
 {
     Zir2iZidForm = this;
-    Q_INIT_RESOURCE(brindlemark);
     const QIcon programIcon(QStringLiteral(":/icons/brindlemark.svg"));
     setWindowTitle(QStringLiteral("Brindlemark"));
     setWindowIcon(programIcon);
