@@ -22,7 +22,10 @@ for size in 16 32 48 128 256; do
     png=$icons/${size}x$size/apps/brindlemark.png
     # A PNG's width and height are big-endian 32-bit numbers at bytes 16 and 20.
     read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$png" 2>/dev/null || echo "- -")
-    [ "$width $height" = "$size $size" ] || { echo "${png#"$prefix"/}: $width x $height"; failed=1; }
+    if [ "$width $height" != "$size $size" ]; then
+        echo "${png#"$prefix"/}: $width x $height"
+        failed=1
+    fi
 done
 [ $failed -eq 0 ] || exit 1
 
