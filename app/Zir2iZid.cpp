@@ -3,6 +3,10 @@
 
 int main(int argc, char** argv)
 {
+    // The desktop entry's id and the X11 window class, so the desktop shows the program's name
+    // and icon for its window whatever the program file is called.
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.brindlemark.Brindlemark"));
+    QCoreApplication::setApplicationName(QStringLiteral("brindlemark"));
     Application application(argc, argv);
     TZir2iZidForm mainWindow;
     mainWindow.show();

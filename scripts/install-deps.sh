@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdg-utils
+    desktop-file-utils appstream x11-utils dpkg-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
