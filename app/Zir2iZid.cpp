@@ -1,3 +1,4 @@
+#include "About.h"
 #include "Application.h"
 #include "W2kMain.h"
 
@@ -5,6 +6,7 @@ int main(int argc, char** argv)
 {
     Application application(argc, argv);
     TZir2iZidForm mainWindow;
+    TAboutBox aboutBox;
     mainWindow.show();
     return application.exec();
 }
