@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdg-utils
+    fonts-liberation2 # Arial's metrics, for the texts laid out in Arial
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -78,7 +78,8 @@ bool isClick(const QObject* watched, const QEvent* event)
         return false;
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     const auto* widget = static_cast<const QWidget*>(watched);
-    return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+    return mouse->button() == Qt::LeftButton &&
+           widget->rect().contains(mouse->position().toPoint());
 }
 
 } // namespace
@@ -110,8 +111,8 @@ TAboutBox::TAboutBox()
     const QFont value = designedFont(Face::Arial, 12, QFont::Bold);
     QFont link = value;
     link.setUnderline(true);
-    Label1 = createLabel({"Label1", {8, 72, 113, 17}, QStringLiteral("Název produktu:"), caption},
-                         this);
+    Label1 =
+        createLabel({"Label1", {8, 72, 113, 17}, QStringLiteral("Název produktu:"), caption}, this);
     Label2 = createLabel({"Label2", {8, 96, 49, 17}, QStringLiteral("Verze:"), caption}, this);
     Label4 = createLabel({"Label4", {72, 97, 49, 17}, QStringLiteral("1.0"), value}, this);
     Label5 = createLabel({"Label5", {120, 73, 81, 17}, QStringLiteral("Brindlemark"), value}, this);
@@ -120,7 +121,9 @@ TAboutBox::TAboutBox()
     Label3 = createLabel({"Label3", {64, 165, 87, 17}, WebHost, link}, this);
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->installEventFilter(this);
-    Label12 = createLabel({"Label12", {8, 25, 177, 32}, QStringLiteral("Brindlemark"),
+    Label12 = createLabel({"Label12",
+                           {8, 25, 177, 32},
+                           QStringLiteral("Brindlemark"),
                            designedFont(Face::Arial, 24, QFont::Bold)},
                           this);
 }
