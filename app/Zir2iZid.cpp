@@ -1,3 +1,4 @@
+#include "About.h"
 #include "Application.h"
 #include "W2kMain.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("brindlemark"));
     Application application(argc, argv);
     TZir2iZidForm mainWindow;
+    TAboutBox aboutBox;
     mainWindow.show();
     return application.exec();
 }

@@ -8,6 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdg-utils
     desktop-file-utils appstream x11-utils dpkg-dev
+    fonts-liberation2 # Arial's metrics, for the texts laid out in Arial
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -1,5 +1,6 @@
 #include "W2kMain.h"
 
+#include "About.h"
 #include "Action.h"
 #include "Application.h"
 #include "FileCommands.h"
@@ -466,7 +467,10 @@ void TZir2iZidForm::FileSaveAs1Execute(QObject*)
 
 // The send, print, view, format and About commands.
 void TZir2iZidForm::FileSend1Execute(QObject*) {}
-void TZir2iZidForm::HelpAbout1Execute(QObject*) {}
+void TZir2iZidForm::HelpAbout1Execute(QObject*)
+{
+    AboutBox->exec();
+}
 void TZir2iZidForm::isk1Click(QObject*) {}
 void TZir2iZidForm::Zalamovndk1Click(QObject*) {}
 void TZir2iZidForm::Psmo1Click(QObject*) {}
