@@ -1,5 +1,6 @@
 #include "Action.h"
 #include "RichEdit.h"
+#include "ShortcutRouter.h"
 #include "ToolBar.h"
 #include "W2kMain.h"
 
@@ -301,6 +302,8 @@ TEST_F(MainWindowTest, AShortcutOfADisabledItemIsUsedUpAndDoesNothing)
 {
     KeyCounter counter;
     form->RichEdit1->installEventFilter(&counter);
+    // The filter installed last runs first: put the window's key filter back in front.
+    form->RichEdit1->installEventFilter(form->findChild<ShortcutRouter*>());
     typeText("slovo");
 
     // Ctrl+X with no selection: QTextEdit would cut nothing, but must not even see the key.
