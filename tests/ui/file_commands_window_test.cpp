@@ -246,9 +246,9 @@ TEST_F(FileCommandsWindowTest, ALoadRaisesTheTextLimitAndNewKeepsIt)
     // When a file is loaded, the limit is raised, and New does not lower it
     writeFile(path("a.txt"), "x");
     open(path("a.txt"));
-    EXPECT_EQ(form->RichEdit1->textLimit(), EditingArea::LoadedTextLimit);
+    EXPECT_EQ(form->RichEdit1->textLimit(), RichEdit::InitialTextLimit);
     form->FileNew1Execute(nullptr);
-    EXPECT_EQ(form->RichEdit1->textLimit(), EditingArea::LoadedTextLimit);
+    EXPECT_EQ(form->RichEdit1->textLimit(), RichEdit::InitialTextLimit);
     QTest::keyClicks(form->RichEdit1, "abcdef");
     EXPECT_EQ(form->RichEdit1->toPlainText(), "abcdef");
 }
