@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -432,26 +431,17 @@ void movePointerOnto(QWidget* widget)
                      widget->mapTo(widget->window(), widget->rect().center()));
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return condition();
-}
-
 TEST_F(MainWindowTest, ATooltipWaitsForThePointerToRestThenTheNextButtonsShowAtOnce)
 {
     movePointerOnto(button("ToolButton1"));
     QTest::qWait(250);
     EXPECT_FALSE(QToolTip::isVisible()) << "shown before the pointer rested";
-    ASSERT_TRUE(waitFor([] { return QToolTip::isVisible(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
     EXPECT_EQ(QToolTip::text(), "Vytvoří nový text (Ctrl+N)");
 
     movePointerOnto(button("ToolButton7")); // disabled, and its tooltip shows all the same
-    EXPECT_TRUE(waitFor([] { return QToolTip::text() == "Vyjme text do schránky (Ctrl+X)"; }, 400));
-    EXPECT_TRUE(waitFor([] { return !QToolTip::isVisible(); }, 4000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::text() == "Vyjme text do schránky (Ctrl+X)"; }, 400));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 4000));
 }
 
 } // namespace
