@@ -94,20 +94,20 @@ const ToolButtonSpec ToolButtons[] = {
 };
 
 const char* const Images[] = {
-    "00-cut",  "01-copy", "02-paste",   "03-undo",    "04-redo", "05-delete",
-    "06-new",  "07-open", "08-save",    "09-preview", "10-form", "11-help",
-    "12-find", "13-zoom", "14-printer", "15-mail",
+    "00-cut",  "01-copy",    "02-paste", "03-undo", "04-redo", "05-delete", "06-new",     "07-open",
+    "08-save", "09-preview", "10-form",  "11-help", "12-find", "13-zoom",   "14-printer", "15-mail",
 };
 
 } // namespace
 
 const std::span<const CommandSpec<Form>> ActionList1Rows = Commands;
 const std::span<const MenuSpec<Form>> MainMenu1Rows = Menus;
-const MenuSpec<Form> PopupMenu1Spec = {"PopupMenu1",
-                                       "",
-                                       "",
-                                       {{.name = "Cut1", .caption = "Vyjmout", .action = "EditCut1"},
-                                        {.name = "Copy1", .caption = "Kopírovat", .action = "EditCopy1"},
-                                        {.name = "Paste1", .caption = "Vložit", .action = "EditPaste1"}}};
+const MenuSpec<Form> PopupMenu1Spec = {
+    "PopupMenu1",
+    "",
+    "",
+    {{.name = "Cut1", .caption = "Vyjmout", .action = "EditCut1"},
+     {.name = "Copy1", .caption = "Kopírovat", .action = "EditCopy1"},
+     {.name = "Paste1", .caption = "Vložit", .action = "EditPaste1"}}};
 const std::span<const ToolButtonSpec> ToolBar1Rows = ToolButtons;
 const std::span<const char* const> ImageList1Names = Images;

@@ -1,8 +1,8 @@
 #include "ConfirmationQuestion.h"
-#include "FileCommands.h"
 #include "DocumentErrors.h"
 #include "DocumentsPath.h"
 #include "EditingArea.h"
+#include "FileCommands.h"
 #include "FileDialog.h"
 #include "TestFiles.h"
 

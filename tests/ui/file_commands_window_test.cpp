@@ -286,7 +286,8 @@ struct CloseCase
 void PrintTo(const CloseCase& c, std::ostream* out)
 {
     *out << (c.how == Closing::ExitCommand ? "Konec" : "close button") << ", "
-         << (c.modified ? "modified" : "unmodified") << ", answer " << (c.answer ? c.answer : "none");
+         << (c.modified ? "modified" : "unmodified") << ", answer "
+         << (c.answer ? c.answer : "none");
 }
 
 class ClosingTest : public FileCommandsWindowTest, public ::testing::WithParamInterface<CloseCase>

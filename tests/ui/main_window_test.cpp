@@ -440,7 +440,8 @@ TEST_F(MainWindowTest, ATooltipWaitsForThePointerToRestThenTheNextButtonsShowAtO
     EXPECT_EQ(QToolTip::text(), "Vytvoří nový text (Ctrl+N)");
 
     movePointerOnto(button("ToolButton7")); // disabled, and its tooltip shows all the same
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::text() == "Vyjme text do schránky (Ctrl+X)"; }, 400));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QToolTip::text() == "Vyjme text do schránky (Ctrl+X)"; }, 400));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 4000));
 }
 

@@ -38,7 +38,8 @@ protected:
     Action* newAction(const char* name, QKeySequence key, bool enabled)
     {
         const ActionSpec row{name, "", name, "", -1, key, enabled};
-        return new Action(row, {}, [this, name](QObject*) { started << name; }, actions);
+        return new Action(
+            row, {}, [this, name](QObject*) { started << name; }, actions);
     }
 
     static QAction* addItem(QMenu* menu, Action* action)

@@ -20,7 +20,8 @@ void fillToolBar(ToolBar* toolBar, std::span<const ToolButtonSpec> rows, const Q
 {
     for (const ToolButtonSpec& row : rows) {
         if (row.action)
-            toolBar->addButton(new ToolButton(row.name, findAction(actionList, row.action), toolBar));
+            toolBar->addButton(
+                new ToolButton(row.name, findAction(actionList, row.action), toolBar));
         else
             toolBar->addSeparator(row.name);
     }

@@ -12,13 +12,11 @@ class ToolBar;
 // The tables of commands, menus and toolbar, as the window declares them, and the builders that
 // turn them into actions, menus and tool buttons. Handlers are members of the owner, the window.
 
-template <class Owner>
-using Handler = void (Owner::*)(QObject* sender);
+template <class Owner> using Handler = void (Owner::*)(QObject* sender);
 
 // A row of the command table. The clipboard commands have no handler: the focused control
 // carries them out.
-template <class Owner>
-struct CommandSpec
+template <class Owner> struct CommandSpec
 {
     ActionSpec action;
     Handler<Owner> onExecute;
@@ -26,8 +24,7 @@ struct CommandSpec
 };
 
 // A menu item is bound to an action, or has a click handler of its own, or is a separator ("-").
-template <class Owner>
-struct ItemSpec
+template <class Owner> struct ItemSpec
 {
     const char* name;
     const char* caption;
@@ -37,8 +34,7 @@ struct ItemSpec
     bool checked = false;
 };
 
-template <class Owner>
-struct MenuSpec
+template <class Owner> struct MenuSpec
 {
     const char* name;
     const char* caption;
@@ -71,8 +67,7 @@ void addMenuItem(QMenu* menu, const MenuItem& row, Action* action, Action::Handl
 void finishMenu(QMenu* menu);
 void finishMenuBar(QMenuBar* menuBar);
 
-template <class Owner>
-Action::Handler bindHandler(Owner& owner, Handler<Owner> handler)
+template <class Owner> Action::Handler bindHandler(Owner& owner, Handler<Owner> handler)
 {
     if (!handler)
         return {};
@@ -82,7 +77,7 @@ Action::Handler bindHandler(Owner& owner, Handler<Owner> handler)
 // Creates the actions of the command table as children of actionList, in the table's order.
 template <class Owner>
 void createActions(std::span<const CommandSpec<Owner>> rows, std::span<const char* const> images,
-                Owner& owner, QObject* actionList)
+                   Owner& owner, QObject* actionList)
 {
     for (const CommandSpec<Owner>& row : rows) {
         const QIcon icon = imageListIcon(images, row.action.imageIndex);
