@@ -10,9 +10,9 @@ class RichEdit : public QTextEdit
 {
     Q_OBJECT
 public:
-    // The rich-edit control's own default, so a new document never refuses typing; loading a
-    // file raises the limit to this same value.
-    static constexpr qint64 InitialTextLimit = 2147483632;
+    // The rich-edit control's own default (2^31 - 16), so a new document never refuses typing;
+    // loading a file raises the limit to this same value.
+    static constexpr qint64 InitialTextLimit = 2'147'483'632;
 
     explicit RichEdit(QWidget* parent = nullptr);
 

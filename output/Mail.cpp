@@ -1,0 +1,3 @@
+#include "Mail.h"
+
+void sendByMail(const QTextDocument&) {}

@@ -1,0 +1,3 @@
+#include "Printing.h"
+
+void printDocument(const QTextDocument&, const QString&) {}
