@@ -3,10 +3,13 @@
 #include "Action.h"
 #include "Application.h"
 #include "FileCommands.h"
+#include "Mail.h"
+#include "MessageBoxes.h"
 #include "QtConfirmationQuestion.h"
 #include "QtFileDialog.h"
 #include "RichEdit.h"
 #include "RichEditArea.h"
+#include "StringTable.h"
 #include "ToolBar.h"
 
 #include <QCloseEvent>
@@ -464,8 +467,13 @@ void TZir2iZidForm::FileSaveAs1Execute(QObject*)
     m_document->fileSaveAs();
 }
 
-// The send, print, view, format and About commands.
-void TZir2iZidForm::FileSend1Execute(QObject*) {}
+void TZir2iZidForm::FileSend1Execute(QObject*)
+{
+    if (!sendMail(mailBody(RichEdit1->displayedLines())))
+        showErrorBox(QStringLiteral("Error"), loadString(SSendError));
+}
+
+// The print, view, format and About commands.
 void TZir2iZidForm::HelpAbout1Execute(QObject*) {}
 void TZir2iZidForm::isk1Click(QObject*) {}
 void TZir2iZidForm::Zalamovndk1Click(QObject*) {}
