@@ -14,8 +14,8 @@ constexpr qsizetype MaxArgumentBytes = 128 * 1024 - 1;
 
 QString findMailTool(const QProcessEnvironment& environment)
 {
-    const QStringList path = environment.value(QStringLiteral("PATH")).split(
-        QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList path =
+        environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
     return QStandardPaths::findExecutable(MailTool, path);
 }
 

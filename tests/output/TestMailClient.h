@@ -31,10 +31,10 @@ public:
         }
 
         m_environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "MAILER", "KDE_FULL_SESSION",
-                                 "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
-                                 "LXQT_SESSION_CONFIG", "DBUS_SESSION_BUS_ADDRESS",
-                                 "WAYLAND_DISPLAY"})
+        for (const char* name :
+             {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "MAILER", "KDE_FULL_SESSION",
+              "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG",
+              "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"})
             m_environment.remove(QString::fromLatin1(name));
         m_environment.insert("HOME", root + "/home");
         m_environment.insert("XDG_DATA_HOME", root + "/data");
@@ -49,7 +49,10 @@ public:
     const QProcessEnvironment& environment() const { return m_environment; }
 
     bool wasStarted() const { return QFile::exists(receivedPath()); }
-    bool browserWasStarted() const { return QFile::exists(m_folder.path() + "/browser-was-started"); }
+    bool browserWasStarted() const
+    {
+        return QFile::exists(m_folder.path() + "/browser-was-started");
+    }
 
     // The URI the client got as its one argument.
     QByteArray received() const
