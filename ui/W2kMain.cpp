@@ -8,12 +8,14 @@
 #include "FileCommands.h"
 #include "HintTracker.h"
 #include "Mail.h"
+#include "MessageBoxes.h"
 #include "Printing.h"
 #include "QtConfirmationQuestion.h"
 #include "QtFileDialog.h"
 #include "RichEdit.h"
 #include "RichEditArea.h"
 #include "ShortcutRouter.h"
+#include "StringTable.h"
 #include "ToolBar.h"
 #include "ViewSettings.h"
 
@@ -173,7 +175,8 @@ void TZir2iZidForm::FileSaveAs1Execute(QObject*)
 
 void TZir2iZidForm::FileSend1Execute(QObject*)
 {
-    sendByMail(*RichEdit1->document());
+    if (!sendMail(mailBody(RichEdit1->displayedLines())))
+        showErrorBox(QStringLiteral("Error"), loadString(SSendError));
 }
 
 void TZir2iZidForm::FileExit1Execute(QObject*)

@@ -209,6 +209,26 @@ TEST_F(FileCommandsWindowTest, AMissingFileShowsTheOpenErrorAndKeepsTheText)
     EXPECT_TRUE(form->fileCommands().fileName().isEmpty());
 }
 
+TEST_F(FileCommandsWindowTest, ASendThatCannotBeHandedOverShowsTheSendErrorAndKeepsTheText)
+{
+    // Too long for the one argument that carries it to the mail client, so nothing starts.
+    const QString text(140'000, u'a');
+    form->RichEdit1->setPlainText(text);
+    form->RichEdit1->setModified(false);
+    QuestionSeen error;
+    answerMessageBox("Esc", &error);
+    form->findChild<QAction*>("FileSendItem")->trigger();
+
+    EXPECT_EQ(error.caption, "Error");
+    EXPECT_EQ(error.text, "Error sending mail");
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(error.buttons, QStringList({"OK"}));
+    EXPECT_EQ(error.defaultButton, "OK");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(form->RichEdit1->toPlainText(), text);
+    EXPECT_FALSE(form->RichEdit1->modified());
+}
+
 TEST_F(FileCommandsWindowTest, ALoadRaisesTheTextLimitAndNewKeepsIt)
 {
     // Given a small limit, typing beyond it is refused
