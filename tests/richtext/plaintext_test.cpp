@@ -1,5 +1,5 @@
 #include "CodePage.h"
-#include "Document.h"
+#include "DocumentModel.h"
 #include "PlainText.h"
 #include "ReadDocument.h"
 

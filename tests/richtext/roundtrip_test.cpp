@@ -1,4 +1,4 @@
-#include "Document.h"
+#include "DocumentModel.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
