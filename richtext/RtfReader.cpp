@@ -3,13 +3,14 @@
 #include "CodePage.h"
 #include "ControlWords.h"
 #include "RtfColorTable.h"
+#include "RtfFields.h"
 #include "RtfFontTable.h"
 #include "RtfGroupState.h"
+#include "RtfListLabel.h"
 #include "RtfLists.h"
 #include "RtfTokenizer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,13 +43,11 @@ private:
     void skipGroup(std::string* text = nullptr);
     void controlWord(const Token& token);
     void fontTableWord(Word word, int parameter);
-    void fieldInstruction();
     void controlSymbol(char symbol);
     void textBytes(std::string_view bytes);
     void byte(std::uint8_t b);
     void character(char16_t c);
     void appendToRun(char16_t c);
-    bool labelPending() const;
     bool atPlainBodyText() const;
     void flushRun();
     void writeListLabel();
@@ -80,12 +79,8 @@ private:
     bool m_paragraphHasText = false;
     int m_pendingCells = 0;
     bool m_pendingBreak = false;
-    int m_footnotes = 0;
-    bool m_ignoreFieldResult = false;
-    std::u16string m_label; // \listtext of the paragraph, shown when the list is not known
-    bool m_hasLabel = false;
-    bool m_labelDone = false; // the paragraph's label is written
-    std::size_t m_spacesBeforeLabel = 0;
+    RtfFields m_fields;
+    RtfListLabel m_label;
 };
 
 RtfReadResult Reader::run()
@@ -212,15 +207,19 @@ void Reader::controlWord(const Token& token)
     case Word::SkippedDestination:
         skipGroup();
         return;
-    case Word::FieldInstruction:
-        fieldInstruction();
+    case Word::FieldInstruction: {
+        std::string instruction;
+        skipGroup(&instruction);
+        if (char16_t symbol = m_fields.instruction(instruction))
+            character(symbol);
         return;
+    }
     case Word::Footnote:
-        ++m_footnotes;
+        m_fields.footnote();
         skipGroup();
         return;
     case Word::FootnoteMark:
-        for (char ch : std::to_string(m_footnotes + 1))
+        for (char ch : m_fields.footnoteMark())
             character(char16_t(ch));
         return;
     case Word::Character:
@@ -242,7 +241,7 @@ void Reader::controlWord(const Token& token)
         return;
     case Word::Cell:
         ++m_pendingCells;
-        m_labelDone = false; // each cell of a list is numbered, as in LibreOffice
+        m_label.cell();
         return;
     case Word::Row:
         m_pendingCells = 0;
@@ -303,8 +302,7 @@ void Reader::controlWord(const Token& token)
         return;
     case Word::ListText:
         s.destination = Destination::ListLabel;
-        m_label.clear();
-        m_hasLabel = true;
+        m_label.beginListText();
         return;
     case Word::ListTable:
         s.destination = Destination::ListTable;
@@ -334,8 +332,7 @@ void Reader::controlWord(const Token& token)
         s.destination = m_oldList.controlWord(info, p);
         return;
     case Word::FieldResult:
-        s.destination =
-            std::exchange(m_ignoreFieldResult, false) ? Destination::IgnoreText : Destination::Text;
+        s.destination = m_fields.resultDestination();
         return;
     case Word::UnicodeVersion:
     case Word::ObjectResult:
@@ -365,22 +362,6 @@ void Reader::fontTableWord(Word word, int parameter)
         int codePage = m_fonts.pendingCodePage();
         m_state.codePage = CodePage::byNumber(codePage ? codePage : m_ansiCodePage);
     }
-}
-
-// Fields whose result Word and LibreOffice compute rather than take from \fldrslt: a drop-down
-// form field shows its chosen entry, of which we know none, and SYMBOL n shows character n.
-void Reader::fieldInstruction()
-{
-    std::string instruction;
-    skipGroup(&instruction);
-    std::size_t at = instruction.find_first_not_of(' ');
-    std::string_view type = std::string_view(instruction).substr(std::min(at, instruction.size()));
-    m_ignoreFieldResult = type.starts_with("FORMDROPDOWN") || type.starts_with("SYMBOL ");
-    int code = 0;
-    if (type.starts_with("SYMBOL ") &&
-        std::from_chars(type.data() + 7, type.data() + type.size(), code).ec == std::errc() &&
-        code > 0 && code < 0x10000)
-        character(char16_t(code));
 }
 
 void Reader::controlSymbol(char symbol)
@@ -501,7 +482,7 @@ void Reader::character(char16_t ch)
         m_lists.levelText(ch);
         return;
     case Destination::ListLabel:
-        m_label += ch;
+        m_label.listTextCharacter(ch);
         return;
     case Destination::OldListText:
         m_oldList.character(ch);
@@ -518,10 +499,9 @@ void Reader::character(char16_t ch)
             m_pendingBreak = false;
             endParagraph();
         }
-        if (labelPending()) {
-            // White space before the label group goes after the label, as in LibreOffice.
+        if (m_label.pending(m_state, m_oldList)) {
             if (ch == u' ') {
-                ++m_spacesBeforeLabel;
+                m_label.spaceBefore();
                 return;
             }
             writeListLabel();
@@ -541,19 +521,12 @@ void Reader::appendToRun(char16_t ch)
     m_paragraphHasText = true;
 }
 
-// The paragraph is in a list and its label is not written yet.
-bool Reader::labelPending() const
-{
-    return !m_labelDone &&
-           (m_state.listOverride != notInList || m_hasLabel || m_oldList.active());
-}
-
 // Text here goes straight into the run: the body, with no label, break or cells waiting
 // before it. The reader's fast path and its character by character path both ask this.
 bool Reader::atPlainBodyText() const
 {
-    return m_state.destination == Destination::Text && !labelPending() && !m_pendingBreak &&
-           m_pendingCells == 0;
+    return m_state.destination == Destination::Text && !m_label.pending(m_state, m_oldList) &&
+           !m_pendingBreak && m_pendingCells == 0;
 }
 
 void Reader::flushRun()
@@ -564,39 +537,22 @@ void Reader::flushRun()
     m_run.clear();
 }
 
-// The label of a list paragraph, shown before its text. As in LibreOffice, a list that the
-// list table defines is numbered from it; the label written in \listtext or \pntext is shown
-// only for lists not defined there.
+// The label of a list paragraph, shown before its text.
 void Reader::writeListLabel()
 {
-    const GroupState& s = m_state;
-    std::u16string label;
-    if (m_lists.listOf(s.listOverride))
-        label = m_lists.nextLabel(s.listOverride, s.listLevel);
-    else if (s.listOverride != notInList) {
-        // A list the table lacks: LibreOffice shows no label at all.
-    } else if (m_oldList.active())
-        label = m_oldList.nextLabel();
-    else
-        label = listTextLabel(std::move(m_label));
-    m_hasLabel = false;
-    m_labelDone = true;
-    m_label.clear();
-    label.append(std::exchange(m_spacesBeforeLabel, 0), u' ');
-    for (char16_t c : label)
+    for (char16_t c : m_label.take(m_state, m_lists, m_oldList))
         character(c);
 }
 
 void Reader::endParagraph()
 {
-    if (labelPending())
+    if (m_label.pending(m_state, m_oldList))
         writeListLabel(); // an empty list item still shows its label
     flushRun();
     m_pendingCells = 0;
     m_pendingBreak = false;
     m_paragraphHasText = false;
-    m_hasLabel = false;
-    m_labelDone = false;
+    m_label.endParagraph();
     m_sink.endParagraph(m_state.paragraph);
 }
 
