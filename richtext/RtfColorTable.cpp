@@ -39,11 +39,4 @@ void RtfColorTable::close()
         m_colors.push_back(m_pending), m_hasPending = false;
 }
 
-std::optional<Color> RtfColorTable::at(int index) const
-{
-    if (index < 0 || std::size_t(index) >= m_colors.size())
-        return std::nullopt;
-    return m_colors[std::size_t(index)];
-}
-
 } // namespace richtext

@@ -21,7 +21,13 @@ public:
     // The group of the table closes: a last colour with no ';' counts.
     void close();
 
-    std::optional<Color> at(int index) const;
+    // Inline: each run's format asks it twice.
+    std::optional<Color> at(int index) const
+    {
+        if (index < 0 || std::size_t(index) >= m_colors.size())
+            return std::nullopt;
+        return m_colors[std::size_t(index)];
+    }
 
 private:
     std::vector<std::optional<Color>> m_colors;

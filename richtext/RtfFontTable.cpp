@@ -61,12 +61,4 @@ void RtfFontTable::commit()
     ++m_revision;
 }
 
-const FontEntry* RtfFontTable::find(int number) const
-{
-    if (number < 0)
-        return nullptr;
-    auto it = m_fonts.find(number);
-    return it == m_fonts.end() ? nullptr : &it->second;
-}
-
 } // namespace richtext

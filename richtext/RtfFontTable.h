@@ -36,7 +36,14 @@ public:
 
     // The code page of the pending entry; 0: the document's.
     int pendingCodePage() const { return m_pending.codePage; }
-    const FontEntry* find(int number) const;
+    // Inline: each run's format and each change of font ask it.
+    const FontEntry* find(int number) const
+    {
+        if (number < 0)
+            return nullptr;
+        auto it = m_fonts.find(number);
+        return it == m_fonts.end() ? nullptr : &it->second;
+    }
     // Counts the commits, so that a cache of what fonts resolve to knows when it is stale.
     std::size_t revision() const { return m_revision; }
 

@@ -149,11 +149,9 @@ bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int p, Grou
     }
 }
 
-const CharFormat& RunFormatCache::resolve(const CharState& chars, const RtfFontTable& fonts,
+const CharFormat& RunFormatCache::rebuild(const CharState& chars, const RtfFontTable& fonts,
                                           const RtfColorTable& colors)
 {
-    if (m_valid && m_chars == chars && m_fontsRevision == fonts.revision())
-        return m_format;
     CharFormat f;
     if (const FontEntry* font = fonts.find(chars.font)) {
         f.fontFamily = font->name;

@@ -51,10 +51,19 @@ bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int paramet
 class RunFormatCache
 {
 public:
+    // The check for the last answer is inline: the reader asks once a run.
     const CharFormat& resolve(const CharState& chars, const RtfFontTable& fonts,
-                              const RtfColorTable& colors);
+                              const RtfColorTable& colors)
+    {
+        if (m_valid && m_chars == chars && m_fontsRevision == fonts.revision())
+            return m_format;
+        return rebuild(chars, fonts, colors);
+    }
 
 private:
+    const CharFormat& rebuild(const CharState& chars, const RtfFontTable& fonts,
+                              const RtfColorTable& colors);
+
     CharState m_chars;
     CharFormat m_format;
     std::size_t m_fontsRevision = 0;
