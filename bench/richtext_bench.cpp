@@ -1,7 +1,7 @@
 // Reading and writing 10 MB files: the toolkit-free codec (targets: reader >= 150 MB/s,
 // writer >= 200 MB/s on one core) and the QTextDocument bridge the editor opens files with.
 #include "BenchDocuments.h"
-#include "Document.h"
+#include "DocumentModel.h"
 #include "ReadDocument.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes are read as the editor opens a file, and what was read is
 // written again as RTF. Neither may crash, hang or run out of memory.
-#include "Document.h"
+#include "DocumentModel.h"
 #include "PlainText.h"
 #include "ReadDocument.h"
 #include "RtfWriter.h"

@@ -1,8 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace richtext {
+
+// What the text of a group is: each destination has its own reader of words and text.
+enum class Destination : std::uint8_t
+{
+    Anywhere,    // in the control-word table only: the word acts in every destination
+    Text,        // the body, field results
+    FontTable,
+    ColorTable,
+    IgnoreText,  // \upr and \object: the text is not shown, but \ud and \result inside are
+    ListLabel,   // \listtext, \pntext: a list label as written for readers without a list table
+    ListTable,   // \listtable and \listoverridetable
+    LevelText,   // a list level's label template
+    OldList,     // \pn, the numbering of Word 6 and 95
+    OldListText, // its \pntxtb and \pntxta
+};
 
 // What the reader does with a control word. Several words share a meaning (\sect and \page
 // both break, \li and \lin both indent).
@@ -100,6 +116,8 @@ struct ControlWordInfo
     std::string_view name;
     Word word = Word::Unknown;
     char16_t character = 0; // for Word::Character; the number format of Word::OldListFormat
+    // The one destination the word acts in; elsewhere the reader ignores it.
+    Destination destination = Destination::Anywhere;
 };
 
 // Word::Unknown for a word we do not know; RTF readers ignore those (RTF 1.9.1, "Conventions

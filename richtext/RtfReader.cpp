@@ -2,13 +2,15 @@
 
 #include "CodePage.h"
 #include "ControlWords.h"
+#include "RtfColorTable.h"
+#include "RtfFields.h"
+#include "RtfFontTable.h"
+#include "RtfGroupState.h"
+#include "RtfListLabel.h"
+#include "RtfLists.h"
 #include "RtfTokenizer.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,108 +24,11 @@ namespace {
 constexpr std::size_t maxSavedGroups = 10000;
 // \ucN beyond this is damage, not a real fallback length.
 constexpr int maxUnicodeSkip = 16;
-// RTF 1.9.1, "List Levels": nine levels, \ilvl0 to \ilvl8.
-constexpr std::size_t maxListLevels = 9;
-// Numbers are 16-bit in RTF; the cap keeps counting clear of overflow.
-constexpr int maxListStart = 32767;
-// \ls0 is a valid list override (LibreOffice writes it).
-constexpr int notInList = -1;
 // Enough of a field instruction to see its type.
 constexpr std::size_t maxInstructionLength = 64;
 
-enum class Destination : std::uint8_t
-{
-    Text, // the body, field results
-    FontTable,
-    ColorTable,
-    IgnoreText,  // \upr and \object: the text is not shown, but \ud and \result inside are
-    ListLabel,   // \listtext, \pntext: a list label as written for readers without a list table
-    ListTable,   // \listtable and \listoverridetable
-    LevelText,   // a list level's label template
-    OldList,     // \pn, the numbering of Word 6 and 95
-    OldListText, // its \pntxtb and \pntxta
-};
-
-// Character properties as read, with fonts and colours still table indices.
-struct CharState
-{
-    int font = -1; // font number, -1: none
-    int size = -1; // half-points, -1: unset
-    int color = -1;
-    int background = -1;
-    bool bold = false;
-    bool italic = false;
-    bool strikeout = false;
-    Underline underline = Underline::None;
-    VerticalPosition vertical = VerticalPosition::Normal;
-    friend bool operator==(const CharState&, const CharState&) = default;
-};
-
-struct GroupState
-{
-    CharState chars;
-    ParagraphFormat paragraph;
-    TabKind nextTabKind = TabKind::Left;
-    Destination destination = Destination::Text;
-    int unicodeSkip = 1;
-    CodePage codePage = CodePage::byNumber(1252);
-    bool symbolFont = false;      // \fcharset2: bytes are glyph numbers, not a code page
-    int listOverride = notInList; // \lsN of the paragraph
-    int listLevel = 0;            // \ilvlN
-};
-
-// One level of a \listtable list (RTF 1.9.1, "List Table").
-struct ListLevel
-{
-    int format = 0; // \levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter,
-                    // 23 bullet, 255 no number
-    int startAt = 1;
-    std::u16string text; // \leveltext: its length, then text with level numbers as 0-8
-};
-
-// A paragraph's \pn (RTF 1.9.1, "Paragraph Numbering"): a bullet or a number with text
-// before and after it.
-struct OldList
-{
-    bool continued = false; // \pnlvlcont: a further paragraph of an item, with no label
-    bool bullet = false;
-    int format = 0; // as ListLevel::format
-    std::u16string before, after;
-};
-
-struct FontEntry
-{
-    std::u16string name;
-    std::optional<std::uint8_t> charset;
-    FontPitch pitch = FontPitch::Default;
-    int codePage = 0; // 0: the document's
-    bool symbol = false;
-};
-
-Underline underlineOf(Word word)
-{
-    switch (word) {
-    case Word::UnderlineDouble:
-        return Underline::Double;
-    case Word::UnderlineThick:
-        return Underline::Thick;
-    case Word::UnderlineWords:
-        return Underline::Words;
-    case Word::UnderlineDotted:
-        return Underline::Dotted;
-    case Word::UnderlineDash:
-        return Underline::Dash;
-    case Word::UnderlineDashDot:
-        return Underline::DashDot;
-    case Word::UnderlineDashDotDot:
-        return Underline::DashDotDot;
-    case Word::UnderlineWave:
-        return Underline::Wave;
-    default:
-        return Underline::Single;
-    }
-}
-
+// Reads the body and keeps the group stack; the tables and lists are read by units of their
+// own, each fed the words and text of its destination.
 class Reader
 {
 public:
@@ -137,22 +42,17 @@ private:
     // Skips the rest of the group; with text, keeps the start of its plain text there.
     void skipGroup(std::string* text = nullptr);
     void controlWord(const Token& token);
+    void fontTableWord(Word word, int parameter);
     void controlSymbol(char symbol);
     void textBytes(std::string_view bytes);
     void byte(std::uint8_t b);
     void character(char16_t c);
+    void appendToRun(char16_t c);
+    bool atPlainBodyText() const;
     void flushRun();
-    const std::vector<ListLevel>* listOf(const GroupState& s) const;
     void writeListLabel();
     void endParagraph();
     void refreshCodePage();
-    void commitFont();
-    void addTabStop(int position);
-    const CharFormat& toFormat(const CharState& chars) const;
-    std::optional<Color> colorAt(int index) const;
-    const FontEntry* fontAt(int number) const;
-
-    GroupState& state() { return m_state; }
 
     RtfTokenizer m_tokens;
     DocumentSink& m_sink;
@@ -168,36 +68,19 @@ private:
 
     int m_ansiCodePage = 1252;
     int m_defaultFont = -1;
-    std::map<int, FontEntry> m_fonts;
-    FontEntry m_font;
-    int m_fontNumber = -1;
-    bool m_fontPending = false;
-    std::vector<std::optional<Color>> m_colors;
-    Color m_color;
-    bool m_colorSet = false;
+    RtfFontTable m_fonts;
+    RtfColorTable m_colors;
+    RtfListTable m_lists;
+    RtfOldListNumbering m_oldList; // of the paragraphs since \pard
 
     std::u16string m_run;
     CharState m_runChars;
-    mutable CharState m_formatChars; // toFormat's cache: 355k runs rarely change font
-    mutable CharFormat m_format;
-    mutable bool m_formatValid = false;
+    RunFormatCache m_formats;
     bool m_paragraphHasText = false;
     int m_pendingCells = 0;
     bool m_pendingBreak = false;
-    int m_footnotes = 0;
-    bool m_ignoreFieldResult = false;
-    std::u16string m_label; // \listtext of the paragraph, shown when the list is not known
-    bool m_hasLabel = false;
-    bool m_labelDone = false; // the paragraph's label is written
-    std::size_t m_spacesBeforeLabel = 0;
-    std::map<int, std::vector<ListLevel>> m_lists; // by \listid
-    std::vector<ListLevel> m_listLevels;           // of the list being read
-    std::map<int, int> m_listOverrides;            // \ls number -> \listid
-    int m_listId = 0;
-    std::map<int, std::vector<int>> m_listCounters; // by \ls number
-    std::optional<OldList> m_oldList;               // of the paragraphs since \pard
-    bool m_oldListTextBefore = false;               // \pntxtb, not \pntxta
-    int m_oldListNumber = 0;                        // the last number given
+    RtfFields m_fields;
+    RtfListLabel m_label;
 };
 
 RtfReadResult Reader::run()
@@ -278,9 +161,9 @@ void Reader::closeGroup()
     }
     Destination closing = m_state.destination;
     if (closing == Destination::FontTable)
-        commitFont();
-    else if (closing == Destination::ColorTable && m_colorSet)
-        m_colors.push_back(m_color), m_colorSet = false;
+        m_fonts.commit();
+    else if (closing == Destination::ColorTable)
+        m_colors.close();
     m_state = std::move(m_saved.back());
     m_saved.pop_back();
     if (closing == Destination::FontTable && m_state.destination != Destination::FontTable)
@@ -308,16 +191,15 @@ void Reader::controlWord(const Token& token)
 {
     const ControlWordInfo info = lookupControlWord(token.text);
     const int p = token.parameter;
-    const bool on = !token.hasParameter || p != 0;
-    GroupState& s = state();
-    CharState& c = s.chars;
-    ParagraphFormat& para = s.paragraph;
+    GroupState& s = m_state;
 
     if (std::exchange(m_ignorableNext, false) && info.word == Word::Unknown) {
         // RTF 1.9.1, "Destinations": a reader skips an ignorable destination it does not know.
         skipGroup();
         return;
     }
+    if (info.destination != Destination::Anywhere && info.destination != s.destination)
+        return;
     switch (info.word) {
     case Word::Unknown:
     case Word::NestedTableProperties:
@@ -326,28 +208,18 @@ void Reader::controlWord(const Token& token)
         skipGroup();
         return;
     case Word::FieldInstruction: {
-        // Fields whose result Word and LibreOffice compute rather than take from \fldrslt: a
-        // drop-down form field shows its chosen entry, of which we know none, and SYMBOL n
-        // shows character n.
         std::string instruction;
         skipGroup(&instruction);
-        std::size_t at = instruction.find_first_not_of(' ');
-        std::string_view type =
-            std::string_view(instruction).substr(std::min(at, instruction.size()));
-        m_ignoreFieldResult = type.starts_with("FORMDROPDOWN") || type.starts_with("SYMBOL ");
-        int code = 0;
-        if (type.starts_with("SYMBOL ") &&
-            std::from_chars(type.data() + 7, type.data() + type.size(), code).ec == std::errc() &&
-            code > 0 && code < 0x10000)
-            character(char16_t(code));
+        if (char16_t symbol = m_fields.instruction(instruction))
+            character(symbol);
         return;
     }
     case Word::Footnote:
-        ++m_footnotes;
+        m_fields.footnote();
         skipGroup();
         return;
     case Word::FootnoteMark:
-        for (char ch : std::to_string(m_footnotes + 1))
+        for (char ch : m_fields.footnoteMark())
             character(char16_t(ch));
         return;
     case Word::Character:
@@ -361,24 +233,19 @@ void Reader::controlWord(const Token& token)
         s.unicodeSkip = std::clamp(p, 0, maxUnicodeSkip);
         return;
     case Word::Par:
-        if (s.destination == Destination::Text)
-            endParagraph();
+        endParagraph();
         return;
     case Word::Break:
-        if (s.destination == Destination::Text && m_paragraphHasText)
+        if (m_paragraphHasText)
             m_pendingBreak = true;
         return;
     case Word::Cell:
-        if (s.destination == Destination::Text) {
-            ++m_pendingCells;
-            m_labelDone = false; // each cell of a list is numbered, as in LibreOffice
-        }
+        ++m_pendingCells;
+        m_label.cell();
         return;
     case Word::Row:
-        if (s.destination == Destination::Text) {
-            m_pendingCells = 0;
-            endParagraph();
-        }
+        m_pendingCells = 0;
+        endParagraph();
         return;
 
     case Word::Ansi:
@@ -399,60 +266,34 @@ void Reader::controlWord(const Token& token)
         break;
     case Word::DefaultFont:
         m_defaultFont = p;
-        if (c.font < 0)
-            c.font = p;
+        if (s.chars.font < 0)
+            s.chars.font = p;
         break;
 
     case Word::FontTable:
         s.destination = Destination::FontTable;
-        m_fontPending = false;
-        return;
-    case Word::ColorTable:
-        s.destination = Destination::ColorTable;
-        m_colors.clear();
-        m_colorSet = false;
-        m_color = {};
-        return;
-    case Word::Red:
-        m_color.red = std::uint8_t(p), m_colorSet = true;
-        return;
-    case Word::Green:
-        m_color.green = std::uint8_t(p), m_colorSet = true;
-        return;
-    case Word::Blue:
-        m_color.blue = std::uint8_t(p), m_colorSet = true;
+        m_fonts.begin();
         return;
     case Word::Font:
         if (s.destination == Destination::FontTable) {
-            commitFont();
-            m_font = {};
-            m_fontNumber = p;
-            m_fontPending = true;
-            s.codePage = CodePage::byNumber(m_ansiCodePage);
+            fontTableWord(info.word, p);
             return;
         }
-        c.font = p;
+        s.chars.font = p;
         break;
     case Word::FontCharset:
-        if (s.destination == Destination::FontTable) {
-            m_font.charset = std::uint8_t(p);
-            m_font.symbol = p == symbolCharset;
-            if (m_font.codePage == 0)
-                m_font.codePage = codePageOfCharset(p);
-            s.codePage = CodePage::byNumber(m_font.codePage ? m_font.codePage : m_ansiCodePage);
-        }
-        return;
     case Word::FontCodePage:
-        if (s.destination == Destination::FontTable && p > 0) {
-            m_font.codePage = p;
-            s.codePage = CodePage::byNumber(p);
-        }
-        return;
     case Word::FontPitch:
-        if (s.destination == Destination::FontTable)
-            m_font.pitch = p == 1   ? FontPitch::Fixed
-                           : p == 2 ? FontPitch::Variable
-                                    : FontPitch::Default;
+        fontTableWord(info.word, p);
+        return;
+    case Word::ColorTable:
+        s.destination = Destination::ColorTable;
+        m_colors.begin();
+        return;
+    case Word::Red:
+    case Word::Green:
+    case Word::Blue:
+        m_colors.controlWord(info.word, p);
         return;
 
     case Word::UnicodeAlternative:
@@ -461,78 +302,37 @@ void Reader::controlWord(const Token& token)
         return;
     case Word::ListText:
         s.destination = Destination::ListLabel;
-        m_label.clear();
-        m_hasLabel = true;
+        m_label.beginListText();
         return;
     case Word::ListTable:
         s.destination = Destination::ListTable;
         return;
-    case Word::List: // found outside \listtable too; never text
-        s.destination = Destination::ListTable;
-        m_listLevels.clear();
-        return;
-    case Word::ListLevel:
-        if (s.destination == Destination::ListTable)
-            m_listLevels.emplace_back();
-        return;
-    case Word::LevelFormat:
-        if (s.destination == Destination::ListTable && !m_listLevels.empty())
-            m_listLevels.back().format = p;
-        return;
-    case Word::LevelStartAt:
-        if (s.destination == Destination::ListTable && !m_listLevels.empty())
-            m_listLevels.back().startAt = std::clamp(p, 0, maxListStart);
-        return;
-    case Word::LevelText:
-        if (s.destination == Destination::ListTable && !m_listLevels.empty())
-            s.destination = Destination::LevelText;
-        return;
-    case Word::ListId:
-        // In a list the id follows the levels; in an override it names the list.
-        if (s.destination == Destination::ListTable && !m_listLevels.empty())
-            m_lists[p] = std::exchange(m_listLevels, {});
-        m_listId = p;
-        return;
     case Word::ListOverride:
         if (s.destination == Destination::ListTable)
-            m_listOverrides[p] = m_listId;
+            s.destination = m_lists.controlWord(info.word, p, s.destination);
         else
             s.listOverride = p;
         return;
-    case Word::OldList:
-        s.destination = Destination::OldList;
-        m_oldList = OldList{};
+    case Word::List:
+    case Word::ListLevel:
+    case Word::LevelFormat:
+    case Word::LevelStartAt:
+    case Word::LevelText:
+    case Word::ListId:
+        s.destination = m_lists.controlWord(info.word, p, s.destination);
         return;
+    case Word::OldList:
     case Word::OldListBullet:
     case Word::OldListNumbered:
-        if (s.destination == Destination::OldList && m_oldList)
-            m_oldList->bullet = info.word == Word::OldListBullet;
-        return;
     case Word::OldListContinued:
-        if (s.destination == Destination::OldList && m_oldList)
-            m_oldList->continued = true;
-        return;
     case Word::OldListFormat:
-        if (s.destination == Destination::OldList && m_oldList)
-            m_oldList->format = info.character;
-        return;
     case Word::OldListStart:
-        if (s.destination == Destination::OldList)
-            m_oldListNumber = std::clamp(p, 0, maxListStart) - 1;
-        return;
     case Word::OldListBefore:
     case Word::OldListAfter:
-        if (s.destination == Destination::OldList) {
-            s.destination = Destination::OldListText;
-            m_oldListTextBefore = info.word == Word::OldListBefore;
-        }
-        return;
-    case Word::ListLevelNumber:
-        s.listLevel = std::clamp(p, 0, int(maxListLevels) - 1);
+        s.destination = m_oldList.controlWord(info, p);
         return;
     case Word::FieldResult:
-        s.destination =
-            std::exchange(m_ignoreFieldResult, false) ? Destination::IgnoreText : Destination::Text;
+        s.destination = m_fields.resultDestination();
         return;
     case Word::UnicodeVersion:
     case Word::ObjectResult:
@@ -540,102 +340,28 @@ void Reader::controlWord(const Token& token)
         return;
 
     case Word::Plain:
-        c = {};
-        c.font = m_defaultFont;
+        s.chars = {};
+        s.chars.font = m_defaultFont;
         break;
-    case Word::Bold:
-        c.bold = on;
-        return;
-    case Word::Italic:
-        c.italic = on;
-        return;
-    case Word::Strike:
-        c.strikeout = on;
-        return;
-    case Word::Underline:
-        c.underline = on ? Underline::Single : Underline::None;
-        return;
-    case Word::UnderlineNone:
-        c.underline = Underline::None;
-        return;
-    case Word::UnderlineDouble:
-    case Word::UnderlineThick:
-    case Word::UnderlineWords:
-    case Word::UnderlineDotted:
-    case Word::UnderlineDash:
-    case Word::UnderlineDashDot:
-    case Word::UnderlineDashDotDot:
-    case Word::UnderlineWave:
-        c.underline = on ? underlineOf(info.word) : Underline::None;
-        return;
-    case Word::Superscript:
-        c.vertical = on ? VerticalPosition::Superscript : VerticalPosition::Normal;
-        return;
-    case Word::Subscript:
-        c.vertical = on ? VerticalPosition::Subscript : VerticalPosition::Normal;
-        return;
-    case Word::NoSuperSub:
-        c.vertical = VerticalPosition::Normal;
-        return;
-    case Word::FontSize:
-        c.size = token.hasParameter && p > 0 ? p : 24; // RTF's default is 12 pt
-        return;
-    case Word::Color:
-        c.color = p;
-        return;
-    case Word::Background:
-        c.background = p;
-        return;
-
     case Word::Pard:
-        para = {};
-        s.nextTabKind = TabKind::Left;
-        s.listOverride = notInList;
-        s.listLevel = 0;
-        m_oldList.reset();
+        s.resetParagraph();
+        m_oldList.endParagraphs();
         return;
-    case Word::AlignLeft:
-        para.alignment = Alignment::Left;
-        return;
-    case Word::AlignRight:
-        para.alignment = Alignment::Right;
-        return;
-    case Word::AlignCenter:
-        para.alignment = Alignment::Center;
-        return;
-    case Word::AlignJustify:
-        para.alignment = Alignment::Justify;
-        return;
-    case Word::LeftIndent:
-        para.leftIndent = p;
-        return;
-    case Word::RightIndent:
-        para.rightIndent = p;
-        return;
-    case Word::FirstLineIndent:
-        para.firstLineIndent = p;
-        return;
-    case Word::SpaceBefore:
-        para.spaceBefore = p;
-        return;
-    case Word::SpaceAfter:
-        para.spaceAfter = p;
-        return;
-    case Word::TabRight:
-        s.nextTabKind = TabKind::Right;
-        return;
-    case Word::TabCenter:
-        s.nextTabKind = TabKind::Center;
-        return;
-    case Word::TabDecimal:
-        s.nextTabKind = TabKind::Decimal;
-        return;
-    case Word::TabPosition:
-        addTabStop(p);
+    default:
+        applyFormatWord(info, token.hasParameter, p, s);
         return;
     }
     // The words that break out of the switch change which code page the text is in.
     refreshCodePage();
+}
+
+void Reader::fontTableWord(Word word, int parameter)
+{
+    // The font's name is in its own code page.
+    if (m_fonts.controlWord(word, parameter)) {
+        int codePage = m_fonts.pendingCodePage();
+        m_state.codePage = CodePage::byNumber(codePage ? codePage : m_ansiCodePage);
+    }
 }
 
 void Reader::controlSymbol(char symbol)
@@ -663,7 +389,7 @@ void Reader::controlSymbol(char symbol)
         character(u'\t');
         return;
     case '\n': // RTF 1.9.1: a backslash before a line end is \par
-        if (state().destination == Destination::Text)
+        if (m_state.destination == Destination::Text)
             endParagraph();
         return;
     default: // \| \: and the rest are index and formula marks, not text
@@ -680,10 +406,8 @@ void Reader::textBytes(std::string_view bytes)
         m_skipCount -= int(skipped);
         i = skipped;
     }
-    GroupState& s = state();
-    if (s.destination == Destination::Text && m_leadByte == 0 && !s.symbolFont &&
-        (m_labelDone || (s.listOverride == notInList && !m_hasLabel && !m_oldList)) &&
-        !s.codePage.isDoubleByte() && !m_pendingBreak && m_pendingCells == 0) {
+    const GroupState& s = m_state;
+    if (atPlainBodyText() && m_leadByte == 0 && !s.symbolFont && !s.codePage.isDoubleByte()) {
         // The common case: a run of text in the body. Decode it straight into the run.
         if (!(m_runChars == s.chars) && !m_run.empty())
             flushRun();
@@ -711,23 +435,20 @@ void Reader::textBytes(std::string_view bytes)
 
 void Reader::byte(std::uint8_t b)
 {
-    GroupState& s = state();
+    const GroupState& s = m_state;
     if (s.destination == Destination::ColorTable) {
-        if (b == ';') {
-            m_colors.push_back(m_colorSet ? std::optional(m_color) : std::nullopt);
-            m_color = {};
-            m_colorSet = false;
-        }
+        if (b == ';')
+            m_colors.endEntry();
         return;
     }
     if (s.destination == Destination::FontTable && b == ';') {
-        commitFont();
+        m_fonts.commit();
         return;
     }
     if (s.destination == Destination::LevelText) {
         // Bytes 0-8 are level numbers here, not control characters.
-        if (b != ';' && !m_listLevels.empty()) // a nested \list may have cleared them
-            m_listLevels.back().text += b < 0x20 ? char16_t(b) : s.codePage.decode(b);
+        if (b != ';')
+            m_lists.levelText(b < 0x20 ? char16_t(b) : s.codePage.decode(b));
         return;
     }
     if (s.symbolFont) {
@@ -751,248 +472,100 @@ void Reader::byte(std::uint8_t b)
 
 void Reader::character(char16_t ch)
 {
-    GroupState& s = state();
-    if (s.destination == Destination::FontTable) {
-        if (m_fontPending)
-            m_font.name += ch;
+    switch (m_state.destination) {
+    case Destination::Text:
+        break;
+    case Destination::FontTable:
+        m_fonts.character(ch);
+        return;
+    case Destination::LevelText:
+        m_lists.levelText(ch);
+        return;
+    case Destination::ListLabel:
+        m_label.listTextCharacter(ch);
+        return;
+    case Destination::OldListText:
+        m_oldList.character(ch);
+        return;
+    case Destination::Anywhere:
+    case Destination::ColorTable:
+    case Destination::IgnoreText:
+    case Destination::ListTable:
+    case Destination::OldList:
         return;
     }
-    if (s.destination == Destination::LevelText) {
-        if (!m_listLevels.empty())
-            m_listLevels.back().text += ch;
-        return;
-    }
-    if (s.destination == Destination::ListLabel) {
-        m_label += ch;
-        return;
-    }
-    if (s.destination == Destination::OldListText) {
-        if (m_oldList) // a \pard inside may have ended it
-            (m_oldListTextBefore ? m_oldList->before : m_oldList->after) += ch;
-        return;
-    }
-    if (s.destination != Destination::Text)
-        return;
-    if (m_pendingBreak) {
-        m_pendingBreak = false;
-        endParagraph();
-    }
-    if (!m_labelDone && (s.listOverride != notInList || m_hasLabel || m_oldList)) {
-        // White space before the label group goes after the label, as in LibreOffice.
-        if (ch == u' ') {
-            ++m_spacesBeforeLabel;
-            return;
+    if (!atPlainBodyText()) {
+        if (m_pendingBreak) {
+            m_pendingBreak = false;
+            endParagraph();
         }
-        writeListLabel();
+        if (m_label.pending(m_state, m_oldList)) {
+            if (ch == u' ') {
+                m_label.spaceBefore();
+                return;
+            }
+            writeListLabel();
+        }
+        for (; m_pendingCells > 0; --m_pendingCells)
+            appendToRun(u'\t');
     }
-    if (!(m_runChars == s.chars) && !m_run.empty())
+    appendToRun(ch);
+}
+
+void Reader::appendToRun(char16_t ch)
+{
+    if (!(m_runChars == m_state.chars) && !m_run.empty())
         flushRun();
-    m_runChars = s.chars;
-    for (; m_pendingCells > 0; --m_pendingCells)
-        m_run += u'\t';
+    m_runChars = m_state.chars;
     m_run += ch;
     m_paragraphHasText = true;
+}
+
+// Text here goes straight into the run: the body, with no label, break or cells waiting
+// before it. The reader's fast path and its character by character path both ask this.
+bool Reader::atPlainBodyText() const
+{
+    return m_state.destination == Destination::Text && !m_label.pending(m_state, m_oldList) &&
+           !m_pendingBreak && m_pendingCells == 0;
 }
 
 void Reader::flushRun()
 {
     if (m_run.empty())
         return;
-    m_sink.text(m_run, toFormat(m_runChars));
+    m_sink.text(m_run, m_formats.resolve(m_runChars, m_fonts, m_colors));
     m_run.clear();
 }
 
-const std::vector<ListLevel>* Reader::listOf(const GroupState& s) const
-{
-    auto override = m_listOverrides.find(s.listOverride);
-    if (s.listOverride == notInList || override == m_listOverrides.end())
-        return nullptr;
-    auto list = m_lists.find(override->second);
-    return list == m_lists.end() ? nullptr : &list->second;
-}
-
-std::u16string formatNumber(int number, int format)
-{
-    std::u16string out;
-    if ((format == 3 || format == 4) && number > 0) {
-        for (; number > 0; number = (number - 1) / 26)
-            out.insert(out.begin(), char16_t((format == 3 ? 'A' : 'a') + (number - 1) % 26));
-        return out;
-    }
-    if ((format == 1 || format == 2) && number > 0 && number < 4000) {
-        static const char* const romans[] = {"m",  "cm", "d",  "cd", "c",  "xc", "l",
-                                             "xl", "x",  "ix", "v",  "iv", "i"};
-        static const int values[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
-        for (int i = 0; i < 13; ++i) {
-            for (; number >= values[i]; number -= values[i]) {
-                for (const char* c = romans[i]; *c; ++c)
-                    out += char16_t(format == 1 ? *c - 'a' + 'A' : *c);
-            }
-        }
-        return out;
-    }
-    for (char c : std::to_string(number))
-        out += char16_t(c);
-    return out;
-}
-
-// Bullets are often glyphs of symbol fonts (Symbol's 0xB7, Wingdings' 0xA7), which this desktop
-// lacks; like LibreOffice, we show every bullet as U+2022.
-bool isBullet(char16_t c)
-{
-    return (c < 0x80 && !std::isalnum(c)) || c == 0xB7 || c == 0xA7 ||
-           (c >= 0x2000 && c < 0x3000) || (c >= 0xE000 && c < 0xF900);
-}
-
-// The label of a list paragraph, shown before its text. As in LibreOffice, a list that the
-// list table defines is numbered from it, counting per \ls and starting deeper levels again;
-// the label written in \listtext or \pntext is shown only for lists not defined there.
+// The label of a list paragraph, shown before its text.
 void Reader::writeListLabel()
 {
-    GroupState& s = m_state;
-    std::u16string label;
-    if (const std::vector<ListLevel>* levels = listOf(s)) {
-        // Levels the list leaves out are bullets, as LibreOffice shows them.
-        auto levelAt = [&](std::size_t i) {
-            return i < levels->size() ? (*levels)[i] : ListLevel{23, 1, {}};
-        };
-        std::vector<int>& counters = m_listCounters[s.listOverride];
-        if (counters.empty()) {
-            for (std::size_t i = 0; i < maxListLevels; ++i)
-                counters.push_back(levelAt(i).startAt - 1);
-        }
-        auto at = std::size_t(s.listLevel);
-        ++counters[at];
-        for (std::size_t deeper = at + 1; deeper < counters.size(); ++deeper)
-            counters[deeper] = levelAt(deeper).startAt - 1;
-        const ListLevel level = levelAt(at);
-        if (level.format == 23) {
-            static constexpr char16_t bullets[] = u"\u2022\u25E6\u25AA";
-            label = {bullets[at % 3], u'\t'};
-        } else if (level.format != 255 && !level.text.empty()) {
-            std::size_t length = std::min<std::size_t>(level.text[0], level.text.size() - 1);
-            for (char16_t c : std::u16string_view(level.text).substr(1, length)) {
-                if (c >= 9)
-                    label += c;
-                else
-                    label += formatNumber(counters[c], levelAt(c).format);
-            }
-            label += u'\t';
-        }
-    } else if (s.listOverride != notInList) {
-        // A list the table lacks: LibreOffice shows no label at all.
-    } else if (m_oldList) {
-        if (m_oldList->bullet && !m_oldList->continued)
-            label = u"\u2022\t";
-        else if (!m_oldList->continued)
-            label = m_oldList->before + formatNumber(++m_oldListNumber, m_oldList->format) +
-                    m_oldList->after + u'\t';
-    } else {
-        label = std::move(m_label);
-        std::size_t glyph = label.find_first_not_of(u"\t ");
-        if (glyph != std::u16string::npos && isBullet(label[glyph]) &&
-            label.find_first_not_of(u"\t ", glyph + 1) == std::u16string::npos)
-            label[glyph] = u'\u2022';
-    }
-    m_hasLabel = false;
-    m_labelDone = true;
-    m_label.clear();
-    label.append(std::exchange(m_spacesBeforeLabel, 0), u' ');
-    for (char16_t c : label)
+    for (char16_t c : m_label.take(m_state, m_lists, m_oldList))
         character(c);
 }
 
 void Reader::endParagraph()
 {
-    const GroupState& s = m_state;
-    if (!m_labelDone && (s.listOverride != notInList || m_hasLabel || m_oldList))
+    if (m_label.pending(m_state, m_oldList))
         writeListLabel(); // an empty list item still shows its label
     flushRun();
     m_pendingCells = 0;
     m_pendingBreak = false;
     m_paragraphHasText = false;
-    m_hasLabel = false;
-    m_labelDone = false;
-    m_sink.endParagraph(state().paragraph);
+    m_label.endParagraph();
+    m_sink.endParagraph(m_state.paragraph);
 }
 
 void Reader::refreshCodePage()
 {
-    GroupState& s = state();
+    GroupState& s = m_state;
     if (s.destination == Destination::FontTable)
         return;
-    const FontEntry* font = fontAt(s.chars.font);
+    const FontEntry* font = m_fonts.find(s.chars.font);
     s.symbolFont = font && font->symbol;
     int number = font && font->codePage ? font->codePage : m_ansiCodePage;
     if (s.codePage.number() != number)
         s.codePage = CodePage::byNumber(number);
-}
-
-void Reader::commitFont()
-{
-    if (!m_fontPending)
-        return;
-    m_fontPending = false;
-    // Names end with ';' and may carry spaces around them.
-    auto& name = m_font.name;
-    name.erase(0, std::min(name.find_first_not_of(u' '), name.size()));
-    name.erase(std::min(name.find_last_not_of(u' ') + 1, name.size()));
-    m_fonts[m_fontNumber] = std::move(m_font);
-    m_font = {};
-    m_formatValid = false;
-}
-
-void Reader::addTabStop(int position)
-{
-    GroupState& s = state();
-    auto& stops = s.paragraph.tabStops;
-    auto at = std::find_if(stops.begin(), stops.end(),
-                           [&](const TabStop& t) { return t.position >= position; });
-    if (at != stops.end() && at->position == position)
-        at->kind = s.nextTabKind;
-    else
-        stops.insert(at, {position, s.nextTabKind});
-    s.nextTabKind = TabKind::Left;
-}
-
-const FontEntry* Reader::fontAt(int number) const
-{
-    if (number < 0)
-        return nullptr;
-    auto it = m_fonts.find(number);
-    return it == m_fonts.end() ? nullptr : &it->second;
-}
-
-std::optional<Color> Reader::colorAt(int index) const
-{
-    if (index < 0 || std::size_t(index) >= m_colors.size())
-        return std::nullopt;
-    return m_colors[std::size_t(index)];
-}
-
-const CharFormat& Reader::toFormat(const CharState& chars) const
-{
-    if (m_formatValid && m_formatChars == chars)
-        return m_format;
-    CharFormat f;
-    if (const FontEntry* font = fontAt(chars.font)) {
-        f.fontFamily = font->name;
-        f.fontCharset = font->charset;
-        f.fontPitch = font->pitch;
-    }
-    if (chars.size > 0)
-        f.sizeHalfPoints = chars.size;
-    f.bold = chars.bold;
-    f.italic = chars.italic;
-    f.strikeout = chars.strikeout;
-    f.underline = chars.underline;
-    f.vertical = chars.vertical;
-    f.color = colorAt(chars.color);
-    f.background = colorAt(chars.background);
-    m_format = std::move(f);
-    m_formatChars = chars;
-    m_formatValid = true;
-    return m_format;
 }
 
 std::size_t rtfStart(std::string_view bytes)

@@ -1,7 +1,7 @@
 // Reads a file exactly as the editor opens it and prints the text it would show, as UTF-8
 // (one line per paragraph, table cells separated by tabs), or with --rtf writes it again as
 // the editor saves it. Benchmarks and fidelity checks drive the codec through it.
-#include "Document.h"
+#include "DocumentModel.h"
 #include "ReadDocument.h"
 #include "RtfWriter.h"
 

@@ -1,6 +1,6 @@
 // Real-world RTF files (Word, WordPad, LibreOffice, TextEdit, Outlook, pandoc...) beside the
 // project, each with LibreOffice's reading of it: our words must match on nearly every file.
-#include "Document.h"
+#include "DocumentModel.h"
 #include "ReadDocument.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
+#include "CaseNames.h"
 #include "CodePage.h"
-#include "Document.h"
+#include "DocumentModel.h"
 #include "PlainText.h"
 #include "ReadDocument.h"
 
@@ -18,6 +19,11 @@ struct DecodeCase
     std::u16string_view text;
     TextEncoding encoding;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class Decode : public testing::TestWithParam<DecodeCase>
 {
@@ -47,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"overlong", "\xC0\xAF"sv, u"ŔŻ", TextEncoding::Windows1250},
         DecodeCase{"surrogate", "\xED\xA0\x80"sv, u"í\u00A0€", TextEncoding::Windows1250},
         DecodeCase{"truncated sequence", "a\xC4"sv, u"aÄ", TextEncoding::Windows1250},
-        DecodeCase{"NUL stays", "a\0b"sv, u"a\0b"sv, TextEncoding::Utf8}));
+        DecodeCase{"NUL stays", "a\0b"sv, u"a\0b"sv, TextEncoding::Utf8}),
+    NamedByWhat());
 
 TEST(Decode, losesNoByteOfWindows1250)
 {

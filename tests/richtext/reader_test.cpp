@@ -1,27 +1,13 @@
-#include "Document.h"
+#include "CaseNames.h"
 #include "ReadDocument.h"
-#include "RtfReader.h"
+#include "RtfTestIo.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace richtext;
 using namespace std::literals;
 
 namespace {
-
-Document read(std::string_view rtf)
-{
-    DocumentBuilder builder;
-    readRtf(rtf, builder);
-    return builder.take();
-}
-
-std::string text(std::string_view rtf)
-{
-    return plainTextUtf8(read(rtf));
-}
 
 // The first run whose text is `needle`.
 CharFormat formatOf(const Document& document, std::u16string_view needle)
@@ -38,11 +24,9 @@ CharFormat formatOf(const Document& document, std::u16string_view needle)
 
 std::string fixture(const char* name)
 {
-    std::ifstream in(std::string(BRINDLEMARK_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_TRUE(in) << name;
-    return bytes.str();
+    std::string bytes = fileBytes(std::string(BRINDLEMARK_FIXTURES_DIR) + "/" + name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    return bytes;
 }
 
 struct TextCase
@@ -52,13 +36,18 @@ struct TextCase
     const char* expected; // UTF-8, a line per paragraph
 };
 
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class ReaderText : public testing::TestWithParam<TextCase>
 {
 };
 
 TEST_P(ReaderText, showsTheText)
 {
-    EXPECT_EQ(text(GetParam().rtf), GetParam().expected) << GetParam().what;
+    EXPECT_EQ(readRtfText(GetParam().rtf), GetParam().expected) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"reading ends where the document's group closes", "{\\rtf1 first}{\\rtf1 second}",
                  "first\n"},
         TextCase{"a truncated file keeps its text", "{\\rtf1 {\\b cut", "cut\n"},
-        TextCase{"a BOM and white space before {\\rtf", "\xEF\xBB\xBF \r\n{\\rtf1 x}", "x\n"}));
+        TextCase{"a BOM and white space before {\\rtf", "\xEF\xBB\xBF \r\n{\\rtf1 x}", "x\n"}),
+    NamedByWhat());
 
 TEST(Reader, reportsWhatIsNotRtfAndDamage)
 {
@@ -177,7 +167,7 @@ TEST(Reader, reportsWhatIsNotRtfAndDamage)
 
 TEST(Reader, readsCharacterFormats)
 {
-    Document d = read("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset238\\fprq2 Arial;}"
+    Document d = readRtfDocument("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset238\\fprq2 Arial;}"
                       "{\\f1\\fmodern\\fprq1 Courier New;}}"
                       "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
                       "\\f0\\fs28\\b B\\b0\\i I\\i0\\strike S\\strike0\\ul U\\ulnone"
@@ -229,17 +219,17 @@ TEST(Reader, readsAListTableThatNestsAList)
     DocumentBuilder builder;
     readRtf(fixture("list-cleared-inside-level-text.rtf"), builder);
     EXPECT_TRUE(builder.take().paragraphs.empty());
-    EXPECT_EQ(text("{\\rtf1\\pard{\\*\\pn\\pnlvlbody{\\pntxtb\\pard x}}a\\par}"), "a\n");
+    EXPECT_EQ(readRtfText("{\\rtf1\\pard{\\*\\pn\\pnlvlbody{\\pntxtb\\pard x}}a\\par}"), "a\n");
 }
 
 // Found by fuzzing as an out-of-bounds read: the kinds of underline other than single.
 TEST(Reader, readsUnderlineKindsAndGroupScope)
 {
-    Document d = read(fixture("underline-kinds.rtf"));
+    Document d = readRtfDocument(fixture("underline-kinds.rtf"));
     EXPECT_EQ(formatOf(d, u"dotted").underline, Underline::Dotted);
     EXPECT_EQ(formatOf(d, u"dashed").underline, Underline::Dash);
     EXPECT_EQ(formatOf(d, u"words").underline, Underline::Words);
-    Document scoped = read("{\\rtf1 {\\b\\i in}out}");
+    Document scoped = readRtfDocument("{\\rtf1 {\\b\\i in}out}");
     EXPECT_TRUE(formatOf(scoped, u"in").bold);
     EXPECT_FALSE(formatOf(scoped, u"out").bold);
     EXPECT_FALSE(formatOf(scoped, u"out").italic);
@@ -247,7 +237,7 @@ TEST(Reader, readsUnderlineKindsAndGroupScope)
 
 TEST(Reader, readsParagraphFormats)
 {
-    Document d = read("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60"
+    Document d = readRtfDocument("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60"
                       "\\tx1000\\tqr\\tx3000\\tqc\\tx2000\\tqdec\\tx4000 one\\par"
                       " still\\par\\pard\\qj two\\par}");
     ASSERT_EQ(d.paragraphs.size(), 3u);
@@ -275,16 +265,16 @@ TEST(Reader, survivesAMillionNestedBraces)
     // Linear time and no recursion: deep groups past the saved ones share their parent's state.
     std::string rtf = "{\\rtf1 " + std::string(1'000'000, '{') + "\\b deep" +
                       std::string(1'000'000, '}') + " after}";
-    Document d = read(rtf);
+    Document d = readRtfDocument(rtf);
     EXPECT_EQ(plainTextUtf8(d), "deep after\n");
     EXPECT_TRUE(formatOf(d, u"deep").bold);
 }
 
 TEST(Reader, survivesHostileCounts)
 {
-    EXPECT_EQ(text("{\\rtf1\\bin2147483647 x}"), "");
-    EXPECT_EQ(text("{\\rtf1\\uc2147483647\\u65 bc}d"), "A\n");
-    EXPECT_EQ(text("{\\rtf1\\ansicpg-5\\'e8\\fs-9 x}"), "èx\n");
+    EXPECT_EQ(readRtfText("{\\rtf1\\bin2147483647 x}"), "");
+    EXPECT_EQ(readRtfText("{\\rtf1\\uc2147483647\\u65 bc}d"), "A\n");
+    EXPECT_EQ(readRtfText("{\\rtf1\\ansicpg-5\\'e8\\fs-9 x}"), "èx\n");
 }
 
 TEST(ReadDocument, readsNonRtfAsPlainText)

@@ -1,6 +1,4 @@
-#include "Document.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "RtfTestIo.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -9,18 +7,12 @@ using namespace richtext;
 
 namespace {
 
-std::string write(const Document& document)
-{
-    RtfWriter writer;
-    replay(document, writer);
-    return writer.finish();
-}
-
 Document read(std::string_view rtf)
 {
-    DocumentBuilder builder;
-    EXPECT_EQ(readRtf(rtf, builder).problem, RtfProblem::None);
-    return builder.take();
+    RtfReadResult result;
+    Document document = readRtfDocument(rtf, &result);
+    EXPECT_EQ(result.problem, RtfProblem::None);
+    return document;
 }
 
 // What the reader is to give back: the writer names a charset for every font (Central
@@ -74,7 +66,7 @@ TEST(RoundTrip, keepsTheEdgeCases)
         paragraphs({u"\xD800 lone surrogates \xDC00"}),
     };
     for (const Document& d : cases)
-        EXPECT_EQ(read(write(d)), expected(d)) << write(d);
+        EXPECT_EQ(read(writeRtfDocument(d)), expected(d)) << writeRtfDocument(d);
 }
 
 // Random documents: every format field, every kind of character, every shape of paragraph.
@@ -168,7 +160,7 @@ TEST(RoundTrip, keepsRandomDocuments)
 {
     for (unsigned seed = 1; seed <= 500; ++seed) {
         Document d = Generator(seed).document();
-        std::string rtf = write(d);
+        std::string rtf = writeRtfDocument(d);
         ASSERT_EQ(read(rtf), expected(d)) << "seed " << seed << "\n" << rtf;
     }
 }

@@ -1,5 +1,7 @@
 #include "RtfTokenizer.h"
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -53,6 +55,19 @@ struct Case
     std::vector<std::string> expected;
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.input;
+}
+
+// Named by the input's letters and digits, with the case's place to tell apart inputs that
+// differ only in punctuation.
+std::string nameOf(const testing::TestParamInfo<Case>& info)
+{
+    std::string name = caseName(info.param.input);
+    return (name.empty() ? "" : name + "_") + std::to_string(info.index);
+}
+
 class TokenizerTest : public testing::TestWithParam<Case>
 {
 };
@@ -85,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\\u99999999999 ", {"\\u2147483647"}},
         // Names longer than the 32 letters RTF allows are cut.
         Case{"\\abcdefghijklmnopqrstuvwxyzabcdefghij1", {"\\abcdefghijklmnopqrstuvwxyzabcdef1"}},
-        Case{"trailing\\", {"text:trailing"}}));
+        Case{"trailing\\", {"text:trailing"}}),
+    nameOf);
 
 } // namespace

@@ -1,3 +1,6 @@
+#include "CaseNames.h"
+#include "QtPrinters.h"
+#include "QtTextFormats.h"
 #include "TextDocumentIo.h"
 
 #include <QTextBlock>
@@ -87,16 +90,17 @@ TEST(TextDocumentIo, showsTheFormatsItReads)
     EXPECT_EQ(formatAt("2").verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(formatAt("vlnka").underlineStyle(), QTextCharFormat::WaveUnderline);
     EXPECT_EQ(formatAt("tečky").underlineStyle(), QTextCharFormat::DotLine);
-    EXPECT_EQ(document->begin().next().text().toStdString(),
-              "podtržené přeškrtnuté\tčervená zvýrazněná x2 H2O vlnka\u2028tečky");
-    EXPECT_EQ(document->lastBlock().text().toStdString(), "\U0001F600 konec");
+    EXPECT_EQ(
+        document->begin().next().text(),
+        QString::fromUtf8("podtržené přeškrtnuté\tčervená zvýrazněná x2 H2O vlnka\u2028tečky"));
+    EXPECT_EQ(document->lastBlock().text(), QString::fromUtf8("\U0001F600 konec"));
 }
 
 TEST(TextDocumentIo, formatsSurviveWritingAndReadingAgain)
 {
     auto document = readTextDocument(formatted);
     auto again = readTextDocument(writeRtf(*document));
-    EXPECT_EQ(dump(*again).toStdString(), dump(*document).toStdString());
+    EXPECT_EQ(dump(*again), dump(*document));
     // And the bytes are stable from then on.
     EXPECT_EQ(writeRtf(*again), writeRtf(*document));
 }
@@ -113,9 +117,9 @@ TEST(TextDocumentIo, keepsTypedTextAndItsEmptyParagraphs)
     cursor.insertText("žluťoučký", bold);
     cursor.insertText(" kůň\n\n");
     auto read = readTextDocument(writeRtf(document));
-    EXPECT_EQ(read->toPlainText().toStdString(), document.toPlainText().toStdString());
+    EXPECT_EQ(read->toPlainText(), document.toPlainText());
     EXPECT_EQ(read->blockCount(), 3);
-    EXPECT_EQ(dump(*read).toStdString(), dump(document).toStdString());
+    EXPECT_EQ(dump(*read), dump(document));
 
     QTextDocument empty;
     EXPECT_EQ(readTextDocument(writeRtf(empty))->toPlainText(), "");
@@ -125,7 +129,7 @@ TEST(TextDocumentIo, keepsTypedTextAndItsEmptyParagraphs)
 TEST(TextDocumentIo, readsPlainTextFiles)
 {
     auto document = readTextDocument(QByteArray("\xe8\x61\r\nsecond\rthird\n"));
-    EXPECT_EQ(document->toPlainText().toStdString(), "ča\nsecond\nthird");
+    EXPECT_EQ(document->toPlainText(), "ča\nsecond\nthird");
     EXPECT_FALSE(document->isModified());
 }
 
@@ -139,6 +143,67 @@ TEST(TextDocumentIo, readsLargePlainTextWithLineEndsAcrossItsPieces)
         EXPECT_EQ(document->lastBlock().text(), "last");
         EXPECT_EQ(document->firstBlock().length(), before + 1);
     }
+}
+
+// Each underline as Qt shows it and as it is written again: Qt has no double, thick or
+// words-only line, so those come back single.
+using U = richtext::Underline;
+
+struct UnderlineCase
+{
+    const char* what;
+    U ours;
+    QTextCharFormat::UnderlineStyle qt;
+    U back;
+};
+
+void PrintTo(const UnderlineCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class QtUnderline : public testing::TestWithParam<UnderlineCase>
+{
+};
+
+TEST_P(QtUnderline, mapsToQtsNearestLine)
+{
+    const UnderlineCase& c = GetParam();
+    richtext::CharFormat ours;
+    ours.underline = c.ours;
+    const QTextCharFormat qt = toQt(ours);
+    EXPECT_EQ(qt.underlineStyle(), c.qt);
+    EXPECT_EQ(fromQt(qt).underline, c.back);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Underlines, QtUnderline,
+    testing::Values(UnderlineCase{"none", U::None, QTextCharFormat::NoUnderline, U::None},
+                    UnderlineCase{"single", U::Single, QTextCharFormat::SingleUnderline, U::Single},
+                    UnderlineCase{"double", U::Double, QTextCharFormat::SingleUnderline, U::Single},
+                    UnderlineCase{"thick", U::Thick, QTextCharFormat::SingleUnderline, U::Single},
+                    UnderlineCase{"words", U::Words, QTextCharFormat::SingleUnderline, U::Single},
+                    UnderlineCase{"dotted", U::Dotted, QTextCharFormat::DotLine, U::Dotted},
+                    UnderlineCase{"dash", U::Dash, QTextCharFormat::DashUnderline, U::Dash},
+                    UnderlineCase{"dash dot", U::DashDot, QTextCharFormat::DashDotLine, U::DashDot},
+                    UnderlineCase{"dash dot dot", U::DashDotDot, QTextCharFormat::DashDotDotLine,
+                                  U::DashDotDot},
+                    UnderlineCase{"wave", U::Wave, QTextCharFormat::WaveUnderline, U::Wave}),
+    NamedByWhat{});
+
+TEST(QtTextFormats, paragraphLengthsArePixelsAt96Dpi)
+{
+    richtext::ParagraphFormat ours;
+    ours.leftIndent = 1440;
+    ours.firstLineIndent = -360;
+    ours.spaceAfter = 7; // not a whole pixel: rounds back to the same twips
+    ours.tabStops = {{720, richtext::TabKind::Decimal}};
+    const QTextBlockFormat qt = toQt(ours);
+    EXPECT_DOUBLE_EQ(qt.leftMargin(), 96.0);
+    EXPECT_DOUBLE_EQ(qt.textIndent(), -24.0);
+    ASSERT_EQ(qt.tabPositions().size(), 1);
+    EXPECT_EQ(qt.tabPositions()[0].delimiter, QChar('.'));
+    EXPECT_TRUE(fromQt(qt) == ours);
 }
 
 } // namespace

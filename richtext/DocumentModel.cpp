@@ -1,4 +1,4 @@
-#include "Document.h"
+#include "DocumentModel.h"
 
 #include <utility>
 

@@ -1,0 +1,177 @@
+#include "RtfGroupState.h"
+
+#include <algorithm>
+
+namespace richtext {
+
+namespace {
+
+Underline underlineOf(Word word)
+{
+    switch (word) {
+    case Word::UnderlineDouble:
+        return Underline::Double;
+    case Word::UnderlineThick:
+        return Underline::Thick;
+    case Word::UnderlineWords:
+        return Underline::Words;
+    case Word::UnderlineDotted:
+        return Underline::Dotted;
+    case Word::UnderlineDash:
+        return Underline::Dash;
+    case Word::UnderlineDashDot:
+        return Underline::DashDot;
+    case Word::UnderlineDashDotDot:
+        return Underline::DashDotDot;
+    case Word::UnderlineWave:
+        return Underline::Wave;
+    default:
+        return Underline::Single;
+    }
+}
+
+void addTabStop(GroupState& s, int position)
+{
+    auto& stops = s.paragraph.tabStops;
+    auto at = std::find_if(stops.begin(), stops.end(),
+                           [&](const TabStop& t) { return t.position >= position; });
+    if (at != stops.end() && at->position == position)
+        at->kind = s.nextTabKind;
+    else
+        stops.insert(at, {position, s.nextTabKind});
+    s.nextTabKind = TabKind::Left;
+}
+
+} // namespace
+
+void GroupState::resetParagraph()
+{
+    paragraph = {};
+    nextTabKind = TabKind::Left;
+    listOverride = notInList;
+    listLevel = 0;
+}
+
+bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int p, GroupState& s)
+{
+    const bool on = !hasParameter || p != 0;
+    CharState& c = s.chars;
+    ParagraphFormat& para = s.paragraph;
+    switch (info.word) {
+    case Word::Bold:
+        c.bold = on;
+        return true;
+    case Word::Italic:
+        c.italic = on;
+        return true;
+    case Word::Strike:
+        c.strikeout = on;
+        return true;
+    case Word::Underline:
+        c.underline = on ? Underline::Single : Underline::None;
+        return true;
+    case Word::UnderlineNone:
+        c.underline = Underline::None;
+        return true;
+    case Word::UnderlineDouble:
+    case Word::UnderlineThick:
+    case Word::UnderlineWords:
+    case Word::UnderlineDotted:
+    case Word::UnderlineDash:
+    case Word::UnderlineDashDot:
+    case Word::UnderlineDashDotDot:
+    case Word::UnderlineWave:
+        c.underline = on ? underlineOf(info.word) : Underline::None;
+        return true;
+    case Word::Superscript:
+        c.vertical = on ? VerticalPosition::Superscript : VerticalPosition::Normal;
+        return true;
+    case Word::Subscript:
+        c.vertical = on ? VerticalPosition::Subscript : VerticalPosition::Normal;
+        return true;
+    case Word::NoSuperSub:
+        c.vertical = VerticalPosition::Normal;
+        return true;
+    case Word::FontSize:
+        c.size = hasParameter && p > 0 ? p : 24; // RTF's default is 12 pt
+        return true;
+    case Word::Color:
+        c.color = p;
+        return true;
+    case Word::Background:
+        c.background = p;
+        return true;
+
+    case Word::AlignLeft:
+        para.alignment = Alignment::Left;
+        return true;
+    case Word::AlignRight:
+        para.alignment = Alignment::Right;
+        return true;
+    case Word::AlignCenter:
+        para.alignment = Alignment::Center;
+        return true;
+    case Word::AlignJustify:
+        para.alignment = Alignment::Justify;
+        return true;
+    case Word::LeftIndent:
+        para.leftIndent = p;
+        return true;
+    case Word::RightIndent:
+        para.rightIndent = p;
+        return true;
+    case Word::FirstLineIndent:
+        para.firstLineIndent = p;
+        return true;
+    case Word::SpaceBefore:
+        para.spaceBefore = p;
+        return true;
+    case Word::SpaceAfter:
+        para.spaceAfter = p;
+        return true;
+    case Word::TabRight:
+        s.nextTabKind = TabKind::Right;
+        return true;
+    case Word::TabCenter:
+        s.nextTabKind = TabKind::Center;
+        return true;
+    case Word::TabDecimal:
+        s.nextTabKind = TabKind::Decimal;
+        return true;
+    case Word::TabPosition:
+        addTabStop(s, p);
+        return true;
+    case Word::ListLevelNumber:
+        s.listLevel = std::clamp(p, 0, maxListLevels - 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+const CharFormat& RunFormatCache::rebuild(const CharState& chars, const RtfFontTable& fonts,
+                                          const RtfColorTable& colors)
+{
+    CharFormat f;
+    if (const FontEntry* font = fonts.find(chars.font)) {
+        f.fontFamily = font->name;
+        f.fontCharset = font->charset;
+        f.fontPitch = font->pitch;
+    }
+    if (chars.size > 0)
+        f.sizeHalfPoints = chars.size;
+    f.bold = chars.bold;
+    f.italic = chars.italic;
+    f.strikeout = chars.strikeout;
+    f.underline = chars.underline;
+    f.vertical = chars.vertical;
+    f.color = colors.at(chars.color);
+    f.background = colors.at(chars.background);
+    m_format = std::move(f);
+    m_chars = chars;
+    m_fontsRevision = fonts.revision();
+    m_valid = true;
+    return m_format;
+}
+
+} // namespace richtext
