@@ -330,7 +330,6 @@ TEST_P(ClosingTest, AModifiedTextIsGuarded)
         form->action("FileExit1")->activate(nullptr);
     else
         form->close();
-    QTest::qWait(20);
 
     EXPECT_EQ(!form->isVisible(), c.closes);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -1,4 +1,5 @@
 #include "Action.h"
+#include "Application.h"
 #include "RichEdit.h"
 #include "ShortcutRouter.h"
 #include "ToolBar.h"
@@ -11,21 +12,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-// Lets the event loop wait once, so the idle step runs as it does between user actions.
+// Lets the event loop run until it has nothing left to do, so the idle step runs as it does
+// between user actions.
 void runIdle()
 {
-    QEventLoop loop;
-    QTimer::singleShot(30, &loop, &QEventLoop::quit);
-    loop.exec();
+    QSignalSpy idle(qobject_cast<Application*>(qApp), &Application::idle);
+    ASSERT_TRUE(idle.wait(1000));
 }
 
 // Counts the presses of other keys than modifiers that reach a widget.
