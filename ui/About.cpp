@@ -54,15 +54,15 @@ struct LabelSpec
     QFont font;
 };
 
-QLabel* createLabel(const LabelSpec& spec, QWidget* parent)
+QLabel* createLabel(const LabelSpec& row, QWidget* parent)
 {
-    auto* label = new QLabel(spec.text, parent);
-    label->setObjectName(QLatin1String(spec.name));
+    auto* label = new QLabel(row.text, parent);
+    label->setObjectName(QLatin1String(row.name));
     // Fixed size, one line from the top left; what does not fit is clipped.
-    label->setGeometry(spec.geometry);
+    label->setGeometry(row.geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(spec.font);
+    label->setFont(row.font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::white);

@@ -90,11 +90,11 @@ void createActions(std::span<const CommandSpec<Owner>> rows, std::span<const cha
 
 // A menu whose items update their actions as it opens, with access keys given.
 template <class Owner>
-QMenu* createMenu(const MenuSpec<Owner>& spec, Owner& owner, const QObject* actionList,
+QMenu* createMenu(const MenuSpec<Owner>& menuRow, Owner& owner, const QObject* actionList,
                   QWidget* parent)
 {
-    QMenu* menu = newMenu(spec.name, spec.caption, spec.hint, parent);
-    for (const ItemSpec<Owner>& item : spec.items) {
+    QMenu* menu = newMenu(menuRow.name, menuRow.caption, menuRow.hint, parent);
+    for (const ItemSpec<Owner>& item : menuRow.items) {
         addMenuItem(menu, {item.name, item.caption, item.hint, item.checked},
                     item.action ? findAction(actionList, item.action) : nullptr,
                     bindHandler(owner, item.onClick));
@@ -107,7 +107,7 @@ template <class Owner>
 void fillMenuBar(QMenuBar* menuBar, std::span<const MenuSpec<Owner>> menus, Owner& owner,
                  const QObject* actionList)
 {
-    for (const MenuSpec<Owner>& spec : menus)
-        menuBar->addMenu(createMenu(spec, owner, actionList, menuBar));
+    for (const MenuSpec<Owner>& menuRow : menus)
+        menuBar->addMenu(createMenu(menuRow, owner, actionList, menuBar));
     finishMenuBar(menuBar);
 }
