@@ -89,6 +89,42 @@ void RichEdit::loadContent(const QByteArray& fileContent)
         delete previous;
 }
 
+void RichEdit::setWordWrap(bool wrap)
+{
+    if (wrap != wordWrap()) {
+        const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
+        setLineWrapMode(wrap ? WidgetWidth : NoWrap);
+        // Qt lays the text out anew, lazily: asking for the top paragraph's place lays out only
+        // the text before it now.
+        const QRectF place = document()->documentLayout()->blockBoundingRect(top);
+        verticalScrollBar()->setValue(int(place.top()));
+    }
+    m_textLimit = InitialTextLimit;
+}
+
+void RichEdit::setEditingFont(const QFont& font, const QColor& textColour)
+{
+    // Equal values are not written, so that nothing is redrawn for them. QTextEdit hands its
+    // font on to the document as the default font; text without a colour of its own is drawn
+    // in the palette's text colour.
+    if (font != this->font())
+        setFont(font);
+    if (textColour != defaultTextColour()) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Text, textColour);
+        setPalette(palette);
+    }
+}
+
+void RichEdit::setColour(const QColor& colour)
+{
+    if (colour == this->colour())
+        return;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, colour);
+    setPalette(palette);
+}
+
 QStringList RichEdit::displayedLines() const
 {
     QStringList lines;
