@@ -19,11 +19,11 @@ struct NamedColour
 
 // The sixteen colours that font dialogs on the desktop have long offered.
 constexpr NamedColour TextColours[] = {
-    {"Černá", 0x000000},      {"Kaštanová", 0x800000}, {"Zelená", 0x008000},
+    {"Černá", 0x000000},      {"Kaštanová", 0x800000},  {"Zelená", 0x008000},
     {"Olivová", 0x808000},    {"Námořnická", 0x000080}, {"Nachová", 0x800080},
-    {"Šedozelená", 0x008080}, {"Šedá", 0x808080},      {"Stříbrná", 0xc0c0c0},
-    {"Červená", 0xff0000},    {"Limetková", 0x00ff00}, {"Žlutá", 0xffff00},
-    {"Modrá", 0x0000ff},      {"Purpurová", 0xff00ff}, {"Azurová", 0x00ffff},
+    {"Šedozelená", 0x008080}, {"Šedá", 0x808080},       {"Stříbrná", 0xc0c0c0},
+    {"Červená", 0xff0000},    {"Limetková", 0x00ff00},  {"Žlutá", 0xffff00},
+    {"Modrá", 0x0000ff},      {"Purpurová", 0xff00ff},  {"Azurová", 0x00ffff},
     {"Bílá", 0xffffff},
 };
 
@@ -40,7 +40,8 @@ QComboBox* textColourList(const QColor& current, QWidget* parent)
     auto* list = new QComboBox(parent);
     list->setObjectName(QStringLiteral("colour"));
     for (const NamedColour& colour : TextColours)
-        list->addItem(swatch(QColor(colour.rgb)), QString::fromUtf8(colour.name), QColor(colour.rgb));
+        list->addItem(swatch(QColor(colour.rgb)), QString::fromUtf8(colour.name),
+                      QColor(colour.rgb));
     int index = list->findData(current);
     if (index < 0) {
         list->insertItem(0, swatch(current), current.name(), current);
@@ -83,8 +84,7 @@ void QtFontDialog::execute()
     m_colour = colours->currentData().value<QColor>();
 }
 
-QtColorDialog::QtColorDialog(const QString& name, QWidget* parent)
-    : m_name(name), m_parent(parent)
+QtColorDialog::QtColorDialog(const QString& name, QWidget* parent) : m_name(name), m_parent(parent)
 {
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         m_customColours.append(Qt::white);

@@ -76,7 +76,8 @@ TEST_F(ViewSettingsTest, ColourDialogsOpenWithTheirTargetsColourAndCancelChanges
         std::function<QColor(TZir2iZidForm&)> target;
     };
     const Case cases[] = {
-        {"Barvadialogu1", [](TZir2iZidForm& form) { return form.palette().color(QPalette::Window); }},
+        {"Barvadialogu1",
+         [](TZir2iZidForm& form) { return form.palette().color(QPalette::Window); }},
         {"Barvatextovhopole1", [](TZir2iZidForm& form) { return form.RichEdit1->colour(); }},
     };
     for (const Case& c : cases) {
@@ -164,8 +165,7 @@ TEST_F(ViewSettingsTest, TheFontDialogOpensWithTheCurrentFontAndOkMakesItTheDefa
     EXPECT_EQ(edit.document()->defaultFont().pointSize(), 20);
     EXPECT_EQ(edit.defaultTextColour(), QColor(Qt::red));
     runDialog<QFontDialog>(
-        item("Psmo1"), [&](QFontDialog& dialog) { opened = dialog.currentFont(); },
-        Answer::Cancel);
+        item("Psmo1"), [&](QFontDialog& dialog) { opened = dialog.currentFont(); }, Answer::Cancel);
     EXPECT_EQ(opened.family(), other);
 
     // Painted: the plain word in the new colour, the word with its own colour and size keeps them.
@@ -196,7 +196,8 @@ TEST_F(ViewSettingsTest, TheEditingAreaColourChangesTheBackgroundAndNotTheText)
 TEST_F(ViewSettingsTest, WordWrapSwitchedTwiceGivesBackTextFormatSelectionAndModifiedFlag)
 {
     RichEdit& edit = *form->RichEdit1;
-    edit.setHtml(QString("<p><b>bold</b> and a long line %1</p><p>next</p>").arg(QString(300, 'x')));
+    edit.setHtml(
+        QString("<p><b>bold</b> and a long line %1</p><p>next</p>").arg(QString(300, 'x')));
     QTextCursor selection(edit.document());
     selection.setPosition(2);
     selection.setPosition(12, QTextCursor::KeepAnchor);

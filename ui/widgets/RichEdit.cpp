@@ -23,6 +23,9 @@ const QString RtfFormats[] = {QStringLiteral("text/rtf"), QStringLiteral("applic
 const QString HtmlFormat = QStringLiteral("text/html");
 const QString PlainTextFormat = QStringLiteral("text/plain");
 
+// Characters that Qt lays out well within 100 ms on a slow machine.
+constexpr int QuickLayoutLength = 100'000;
+
 bool hasRtf(const QMimeData& data)
 {
     return data.hasFormat(RtfFormats[0]) || data.hasFormat(RtfFormats[1]);
@@ -94,10 +97,12 @@ void RichEdit::setWordWrap(bool wrap)
     if (wrap != wordWrap()) {
         const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
         setLineWrapMode(wrap ? WidgetWidth : NoWrap);
-        // Qt lays the text out anew, lazily: asking for the top paragraph's place lays out only
-        // the text before it now.
-        const QRectF place = document()->documentLayout()->blockBoundingRect(top);
-        verticalScrollBar()->setValue(int(place.top()));
+        // Qt lays the text out anew, lazily, and asking for the top paragraph's place lays out
+        // all the text before it at once: worth it only for the paragraphs near the start.
+        if (top.position() <= QuickLayoutLength) {
+            const QRectF place = document()->documentLayout()->blockBoundingRect(top);
+            verticalScrollBar()->setValue(int(place.top()));
+        }
     }
     m_textLimit = InitialTextLimit;
 }

@@ -39,8 +39,9 @@ public:
     QStringList displayedLines() const;
 
     // On: lines wrap at the right edge. Off: they run on and the area scrolls sideways. Switching
-    // keeps the text, its formatting, the selection, the modified flag and the paragraph at the
-    // top of the view, and puts the text limit back to its initial value.
+    // keeps the text, its formatting, the selection and the modified flag, and the paragraph at
+    // the top of the view while it is near the start; it puts the text limit back to its
+    // initial value.
     bool wordWrap() const { return lineWrapMode() != NoWrap; }
     void setWordWrap(bool wrap);
 
