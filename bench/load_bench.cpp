@@ -1,8 +1,9 @@
 // Large files in the real editing area (offscreen): from Open's load to the text painted, how
-// long the window stays without answering while the layout goes on, peak memory, and Save.
+// long the window stays without answering while the layout goes on, peak memory, Save, and the
+// word-wrap switch from its menu item, with the view at the top and in the middle of the text.
 // Targets: a 10 MB LibreOffice RTF painted within 1.0 s, a 50 MB plain-text file within 3 s,
 // peak memory at most 16 times the file, no event-loop step over 100 ms, Save of the 10 MB
-// document within 0.5 s.
+// document within 0.5 s, the word-wrap switch painted within 100 ms.
 //
 // Run without arguments: it writes the files into a temporary folder and measures each in a
 // fresh process of its own, so that each peak memory figure is that file's alone.
@@ -13,6 +14,7 @@
 #include "RichEditArea.h"
 #include "W2kMain.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +101,23 @@ int measure(const QString& path)
                 "before the window); save %lld ms\n",
                 qPrintable(QFileInfo(path).fileName()), fileMegabytes, loadedMs, layout.doneAfterMs,
                 layout.longestStepMs, peak, peak / fileMegabytes, baseline, savedMs);
+    QAction* wordWrap = form.findChild<QAction*>(QStringLiteral("Zalamovndk1"));
+    for (const char* where : {"top", "middle"}) {
+        QScrollBar* scrollBar = form.RichEdit1->verticalScrollBar();
+        scrollBar->setValue(QByteArray(where) == "top" ? 0 : scrollBar->maximum() / 2);
+        form.RichEdit1->viewport()->repaint();
+        timer.restart();
+        wordWrap->trigger();
+        form.RichEdit1->viewport()->repaint();
+        const qint64 switchedMs = timer.elapsed();
+        const Layout relayout = layOut(*form.RichEdit1);
+        std::printf("%s: word wrap %s, view at the %s: click to painted %lld ms; layout done %lld "
+                    "ms later, longest event-loop step %lld ms\n",
+                    qPrintable(QFileInfo(path).fileName()),
+                    form.RichEdit1->wordWrap() ? "on" : "off", where, switchedMs,
+                    relayout.doneAfterMs, relayout.longestStepMs);
+    }
+
     return 0;
 }
 

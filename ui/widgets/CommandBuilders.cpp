@@ -47,12 +47,9 @@ void addMenuItem(QMenu* menu, const MenuItem& row, Action* action, Action::Handl
     } else {
         item->setCheckable(row.checked);
         item->setChecked(row.checked);
-        QObject::connect(item, &QAction::triggered, menu, [item, onClick] {
-            // The handlers set the check marks themselves; undo Qt's own toggle.
-            if (item->isCheckable())
-                item->setChecked(!item->isChecked());
-            onClick(item);
-        });
+        // Qt toggles a checkable item's mark before the handler runs; the handler then writes
+        // it from the state of the control that it toggles.
+        QObject::connect(item, &QAction::triggered, menu, [item, onClick] { onClick(item); });
     }
     menu->addAction(item);
 }

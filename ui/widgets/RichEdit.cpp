@@ -23,6 +23,9 @@ const QString RtfFormats[] = {QStringLiteral("text/rtf"), QStringLiteral("applic
 const QString HtmlFormat = QStringLiteral("text/html");
 const QString PlainTextFormat = QStringLiteral("text/plain");
 
+// Characters that Qt lays out well within 100 ms on a slow machine.
+constexpr int QuickLayoutLength = 100'000;
+
 bool hasRtf(const QMimeData& data)
 {
     return data.hasFormat(RtfFormats[0]) || data.hasFormat(RtfFormats[1]);
@@ -87,6 +90,44 @@ void RichEdit::loadContent(const QByteArray& fileContent)
     setDocument(loaded.release());
     if (previous && previousIsOurs)
         delete previous;
+}
+
+void RichEdit::setWordWrap(bool wrap)
+{
+    if (wrap != wordWrap()) {
+        const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
+        setLineWrapMode(wrap ? WidgetWidth : NoWrap);
+        // Qt lays the text out anew, lazily, and asking for the top paragraph's place lays out
+        // all the text before it at once: worth it only for the paragraphs near the start.
+        if (top.position() <= QuickLayoutLength) {
+            const QRectF place = document()->documentLayout()->blockBoundingRect(top);
+            verticalScrollBar()->setValue(int(place.top()));
+        }
+    }
+    m_textLimit = InitialTextLimit;
+}
+
+void RichEdit::setEditingFont(const QFont& font, const QColor& textColour)
+{
+    // Equal values are not written, so that nothing is redrawn for them. QTextEdit hands its
+    // font on to the document as the default font; text without a colour of its own is drawn
+    // in the palette's text colour.
+    if (font != this->font())
+        setFont(font);
+    if (textColour != defaultTextColour()) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Text, textColour);
+        setPalette(palette);
+    }
+}
+
+void RichEdit::setColour(const QColor& colour)
+{
+    if (colour == this->colour())
+        return;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, colour);
+    setPalette(palette);
 }
 
 QStringList RichEdit::displayedLines() const

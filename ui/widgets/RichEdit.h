@@ -38,6 +38,22 @@ public:
     // three lines gives three. The last paragraph's line is there even when it is empty.
     QStringList displayedLines() const;
 
+    // On: lines wrap at the right edge. Off: they run on and the area scrolls sideways. Switching
+    // keeps the text, its formatting, the selection and the modified flag, and the paragraph at
+    // the top of the view while it is near the start; it puts the text limit back to its
+    // initial value.
+    bool wordWrap() const { return lineWrapMode() != NoWrap; }
+    void setWordWrap(bool wrap);
+
+    // The font and colour of text without a character format of its own, and of new text; text
+    // with its own format keeps what it sets itself.
+    QColor defaultTextColour() const { return palette().color(QPalette::Text); }
+    void setEditingFont(const QFont& font, const QColor& textColour);
+
+    // The background; the text keeps its colour.
+    QColor colour() const { return palette().color(QPalette::Base); }
+    void setColour(const QColor& colour);
+
     // Opened by a right-click at the pointer and by the context-menu key at the top-left corner.
     void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
     QMenu* popupMenu() const { return m_popupMenu; }
