@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "Application.h"
 #include "FileCommands.h"
+#include "Printing.h"
 #include "QtConfirmationQuestion.h"
 #include "QtFileDialog.h"
 #include "RichEdit.h"
@@ -213,6 +214,8 @@ TZir2iZidForm::TZir2iZidForm()
     OpenDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
     SaveDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     m_question = std::make_unique<QtConfirmationQuestion>(this);
+    PrintDialog1 = createPrintDialog(this);
+    m_printing = std::make_unique<Printing>();
     m_editingArea = std::make_unique<RichEditArea>(*RichEdit1);
     m_document =
         std::make_unique<FileCommands>(*m_editingArea, *OpenDialog, *SaveDialog, *m_question);
@@ -467,13 +470,17 @@ void TZir2iZidForm::FileSaveAs1Execute(QObject*)
 // The send, print, view, format and About commands.
 void TZir2iZidForm::FileSend1Execute(QObject*) {}
 void TZir2iZidForm::HelpAbout1Execute(QObject*) {}
-void TZir2iZidForm::isk1Click(QObject*) {}
 void TZir2iZidForm::Zalamovndk1Click(QObject*) {}
 void TZir2iZidForm::Psmo1Click(QObject*) {}
 void TZir2iZidForm::Statusbar1Click(QObject*) {}
 void TZir2iZidForm::Ikonovmenu1Click(QObject*) {}
 void TZir2iZidForm::Barvadialogu1Click(QObject*) {}
 void TZir2iZidForm::Barvatextovhopole1Click(QObject*) {}
+
+void TZir2iZidForm::isk1Click(QObject*)
+{
+    m_printing->printCommand(*PrintDialog1, *RichEdit1->document(), windowTitle());
+}
 
 void TZir2iZidForm::FileExit1Execute(QObject*)
 {

@@ -7,6 +7,8 @@
 
 class Action;
 class FileCommands;
+class Printing;
+class QPrintDialog;
 class QtConfirmationQuestion;
 class QtFileDialog;
 class RichEditArea;
@@ -35,6 +37,7 @@ public:
     QObject* ActionList1;
     std::unique_ptr<QtFileDialog> OpenDialog;
     std::unique_ptr<QtFileDialog> SaveDialog;
+    QPrintDialog* PrintDialog1;
 
     // The text's file name and the file commands.
     FileCommands& fileCommands() const { return *m_document; }
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<QtConfirmationQuestion> m_question;
     std::unique_ptr<RichEditArea> m_editingArea;
     std::unique_ptr<FileCommands> m_document;
+    std::unique_ptr<Printing> m_printing;
     std::vector<Action*> m_actions;
     QString m_hint;
 };
