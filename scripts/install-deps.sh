@@ -7,6 +7,8 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdg-utils
+    # The printing tests' own spooler: cupsd, the generic PDF printer driver, ipptool, pdfinfo.
+    cups cups-client cups-filters cups-ipp-utils poppler-utils
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString GenericPdfDriver = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+const QString GenericPdfDriver =
+    QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
 
 void writeFile(const QString& path, const QString& text)
 {
@@ -24,8 +25,7 @@ void writeFile(const QString& path, const QString& text)
 QString findProgram(const QString& name)
 {
     const QString inPath = QStandardPaths::findExecutable(name);
-    return inPath.isEmpty() ? QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin"})
-                            : inPath;
+    return inPath.isEmpty() ? QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin"}) : inPath;
 }
 
 } // namespace
@@ -147,8 +147,8 @@ void PrivateCups::lpadmin(const QStringList& arguments)
     QProcess process;
     process.start(findProgram(QStringLiteral("lpadmin")), arguments);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        throw std::runtime_error("lpadmin " + arguments.join(' ').toStdString() + " failed: " +
-                                 process.readAllStandardError().toStdString());
+        throw std::runtime_error("lpadmin " + arguments.join(' ').toStdString() +
+                                 " failed: " + process.readAllStandardError().toStdString());
 }
 
 void PrivateCups::addPdfQueue(const QString& queue)
@@ -182,9 +182,8 @@ std::vector<PrivateCups::Job> PrivateCups::jobs(const QString& which) const
 {
     const QString server = QString::fromUtf8(QUrl::toPercentEncoding(path("cups.sock")));
     const QString listing =
-        commandOutput(QStringLiteral("ipptool"),
-                      {"-c", "-d", "which=" + which, "ipp://" + server + "/",
-                       path("get-jobs.test")});
+        commandOutput(QStringLiteral("ipptool"), {"-c", "-d", "which=" + which,
+                                                  "ipp://" + server + "/", path("get-jobs.test")});
     // One CSV row a job: id, name (quoted where it holds a comma), copies.
     static const QRegularExpression row(QStringLiteral("^(\\d+),(\"[^\"]*\"|[^,]*),(\\d+)$"),
                                         QRegularExpression::MultilineOption);
@@ -194,8 +193,8 @@ std::vector<PrivateCups::Job> PrivateCups::jobs(const QString& which) const
         QString name = match.captured(2);
         if (name.startsWith(u'"'))
             name = name.mid(1, name.size() - 2);
-        jobs.push_back({.id = match.captured(1).toInt(), .name = name,
-                        .copies = match.captured(3).toInt()});
+        jobs.push_back(
+            {.id = match.captured(1).toInt(), .name = name, .copies = match.captured(3).toInt()});
     }
     return jobs;
 }

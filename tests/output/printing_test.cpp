@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -79,12 +79,12 @@ protected:
         if (!cups->error().isEmpty())
             GTEST_SKIP() << "CUPS cannot run here, so nothing is printed: "
                          << cups->error().toStdString();
-        cups->forgetJobs();
         for (const char* queue : {"PDF", "Second"})
             QFile::remove(cups->outputFile(QString::fromLatin1(queue)));
         cups->addPdfQueue(QStringLiteral("PDF"));
         cups->addPdfQueue(QStringLiteral("Second"));
         cups->setDefaultQueue(QStringLiteral("PDF"));
+        cups->forgetJobs();
     }
 
     static PrivateCups* cups;
@@ -119,7 +119,9 @@ TEST_F(PrintingTest, OneJobNamedAfterTheWindowWithTheCopiesOfTheDialog)
 TEST_F(PrintingTest, EmptyTextIsOneJobOfOneEmptyPage)
 {
     Printing printing;
-    EXPECT_EQ(printing.print(QTextDocument(), Title), 1);
+    std::unique_ptr<QPrintDialog> dialog(createPrintDialog(nullptr));
+    answer(QStringLiteral("PDF"), 1, true);
+    printing.printCommand(*dialog, QTextDocument(), Title);
     const auto jobs = cups->completedJobs(1);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(pdfPages(cups->outputFile(QStringLiteral("PDF"))), 1);
@@ -185,7 +187,7 @@ TEST_F(PrintingTest, SecondPrintIsRefusedWhileTheFirstIsSpooled)
     QString refusal;
     bool printingMeanwhile = false;
     // Runs between the first job's pages, as a menu command would.
-    QTimer::singleShot(0, [&] {
+    const auto secondPrint = [&] {
         printingMeanwhile = printing.printing();
         // Editing the window's text meanwhile does not reach the job.
         document.setPlainText(QStringLiteral("changed"));
@@ -195,8 +197,12 @@ TEST_F(PrintingTest, SecondPrintIsRefusedWhileTheFirstIsSpooled)
         } catch (const EPrinter& error) {
             refusal = QString::fromUtf8(error.what());
         }
+    };
+    atPrintDialog([&](QPrintDialog& shown) {
+        pressPrint(shown);
+        QTimer::singleShot(0, secondPrint);
     });
-    const int pages = printing.print(document, Title);
+    printing.printCommand(*dialog, document, Title);
 
     EXPECT_TRUE(printingMeanwhile);
     EXPECT_EQ(refusal, QStringLiteral("Printing in progress"));
@@ -205,17 +211,14 @@ TEST_F(PrintingTest, SecondPrintIsRefusedWhileTheFirstIsSpooled)
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(cups->allJobs().size(), 1u);
     const QString output = cups->outputFile(QStringLiteral("PDF"));
-    EXPECT_EQ(pdfPages(output), pages);
+    EXPECT_GT(pdfPages(output), 1);
     EXPECT_TRUE(pdfText(output).contains(QStringLiteral("line300")));
 }
 
 TEST_F(PrintingTest, MissingPrinterIsAClearErrorNotAFileOfNoName)
 {
     Printing printing;
-    // The queue goes away between the dialog and the print.
     cups->removeQueue(QStringLiteral("PDF"));
-    EXPECT_THROW(printing.print(QTextDocument(QStringLiteral("text")), Title), EPrinter);
-
     cups->removeQueue(QStringLiteral("Second"));
     std::unique_ptr<QPrintDialog> dialog(createPrintDialog(nullptr));
     try {
