@@ -7,17 +7,14 @@
 class EditingArea
 {
 public:
-    // The limit on text the user can type or paste once a file has been loaded.
-    static constexpr qint64 LoadedTextLimit = 2'147'483'632; // 2^31 - 16
-
     virtual ~EditingArea() = default;
 
     // Removes all text and clears the modified flag. The text limit stays as it is.
     virtual void clear() = 0;
     // Replaces the whole content with the file's content: read as RTF, and when the RTF
-    // reader refuses it, as plain text (CR LF, LF and CR each end a line). On success it
-    // raises the text limit to LoadedTextLimit. Throws EOutOfResources::loadFailed() when
-    // neither reading takes the content, keeping the previous text.
+    // reader refuses it, as plain text (CR LF, LF and CR each end a line), and raises the text
+    // limit to the one of a new document. Throws EOutOfResources::loadFailed() when memory runs
+    // out, keeping the previous text.
     virtual void load(const QByteArray& fileContent) = 0;
     // The whole content with its formatting, as RTF.
     virtual QByteArray saveRtf() const = 0;

@@ -7,6 +7,8 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdg-utils
+    desktop-file-utils appstream x11-utils dpkg-dev
+    fonts-liberation2 # Arial's metrics, for the texts laid out in Arial
     # The printing tests' own spooler: cupsd, the generic PDF printer driver, ipptool, pdfinfo.
     cups cups-client cups-filters cups-ipp-utils poppler-utils
 )

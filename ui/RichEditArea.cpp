@@ -20,7 +20,7 @@ void RichEditArea::load(const QByteArray& fileContent)
     } catch (const std::bad_alloc&) {
         throw EOutOfResources::loadFailed();
     }
-    m_richEdit.setTextLimit(LoadedTextLimit);
+    m_richEdit.setTextLimit(RichEdit::InitialTextLimit);
 }
 
 QByteArray RichEditArea::saveRtf() const

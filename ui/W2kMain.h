@@ -3,24 +3,26 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <memory>
-#include <vector>
 
 class Action;
 class FileCommands;
+class HintTracker;
 class Printing;
 class QPrintDialog;
 class QtConfirmationQuestion;
 class QtFileDialog;
 class RichEditArea;
-struct MenuSpec;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
 class RichEdit;
+class ShortcutRouter;
 class ToolBar;
+class ViewSettings;
 
 // The main window: toolbar, editing area and status bar, with the command table behind the menu
-// bar, the toolbar and the editing area's pop-up menu.
+// bar, the toolbar and the editing area's pop-up menu. It assembles its components; each handler
+// forwards to the home of its command.
 class TZir2iZidForm : public QMainWindow
 {
     Q_OBJECT
@@ -40,7 +42,7 @@ public:
     QPrintDialog* PrintDialog1;
 
     // The text's file name and the file commands.
-    FileCommands& fileCommands() const { return *m_document; }
+    FileCommands& fileCommands() const { return *m_fileCommands; }
 
     // Asks about unsaved changes before the desktop session ends, where the session manager
     // lets the program ask; false when the user chose to stay.
@@ -53,7 +55,7 @@ public:
     QAction* shortcutItem(const QKeySequence& key) const;
 
     // The current hint text, which the status bar shows while it is visible.
-    QString hint() const { return m_hint; }
+    QString hint() const;
 
     // Command handlers, started by the actions and menu items.
     void FileNew1Execute(QObject* sender);
@@ -72,30 +74,20 @@ public:
     void Barvatextovhopole1Click(QObject* sender);
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createActions();
     void createMenus();
-    void createToolBar();
-    QMenu* createMenu(const MenuSpec& row, QWidget* parent);
-
     // Runs each time the event queue has run empty.
     void idleStep();
-    QString hintAtIdle() const;
-    void setCurrentHint(const QString& hint);
-    // Updates the actions of a menu's items, as before the menu opens.
-    void updateActions(const QMenu* menu);
-    bool startShortcut(const QKeySequence& key);
 
     std::unique_ptr<QtConfirmationQuestion> m_question;
     std::unique_ptr<RichEditArea> m_editingArea;
-    std::unique_ptr<FileCommands> m_document;
+    std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<ViewSettings> m_viewSettings;
     std::unique_ptr<Printing> m_printing;
-    std::vector<Action*> m_actions;
-    QString m_hint;
+    HintTracker* m_hints;
+    ShortcutRouter* m_shortcuts;
 };
 
 // The main window, set at start and valid until the program ends.

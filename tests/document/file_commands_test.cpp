@@ -1,14 +1,21 @@
 #include "ConfirmationQuestion.h"
-#include "FileCommands.h"
 #include "DocumentErrors.h"
 #include "DocumentsPath.h"
 #include "EditingArea.h"
+#include "FileCommands.h"
 #include "FileDialog.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+
+// Beside the answer's own type, where the test framework looks for it.
+void PrintTo(ConfirmationQuestion::Answer answer, std::ostream* out)
+{
+    const char* names[] = {"Yes", "No", "Cancel"};
+    *out << names[int(answer)];
+}
 
 namespace {
 
@@ -389,6 +396,11 @@ enum class Command
     New,
     Open
 };
+
+void PrintTo(Command command, std::ostream* out)
+{
+    *out << (command == Command::New ? "New" : "Open");
+}
 
 class SaveChangesGuardTest : public FileCommandsTest,
                              public ::testing::WithParamInterface<std::tuple<Command, Answer>>

@@ -3,10 +3,12 @@
 #include "Action.h"
 #include "EditingArea.h"
 #include "FileCommands.h"
+#include "ModalWatcher.h"
 #include "QtConfirmationQuestion.h"
 #include "QtFileDialog.h"
 #include "QtPrinters.h"
 #include "RichEdit.h"
+#include "TestFiles.h"
 #include "W2kMain.h"
 
 #include <QAbstractButton>
@@ -28,21 +30,6 @@
 #include <memory>
 
 namespace {
-
-// Runs `answer` on the next modal dialog that opens, once it is up.
-void whenModalOpens(std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
 
 // Clicks the message box's button with this text; records the box's text and buttons.
 struct QuestionSeen
@@ -112,19 +99,6 @@ void type(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(letter), Qt::NoModifier);
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 class FileCommandsWindowTest : public ::testing::Test
 {
 protected:
@@ -179,7 +153,7 @@ TEST_F(FileCommandsWindowTest, FilesShowOneLinePerLineEndAndTheRightLetters)
          {QString::fromUtf8("Příliš žluťoučký kůň")}},
     };
     for (const auto& c : cases) {
-        writeFile(path(c.name), c.bytes);
+        writeBytes(path(c.name), c.bytes);
         open(path(c.name));
         EXPECT_EQ(lines(), c.expected) << c.name;
         EXPECT_EQ(form->fileCommands().fileName(), path(c.name));
@@ -198,7 +172,7 @@ TEST_F(FileCommandsWindowTest, SavedCzechTextWithFormattingComesBackWhenOpenedAg
     answerFileDialog(path("kun.rtf"));
     QTest::keyClick(form->RichEdit1, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(form->fileCommands().fileName(), path("kun.rtf"));
-    EXPECT_TRUE(contentOf(path("kun.rtf")).startsWith("{\\rtf1"));
+    EXPECT_TRUE(readBytes(path("kun.rtf")).startsWith("{\\rtf1"));
 
     // When a new window opens the file
     form = std::make_unique<TZir2iZidForm>();
@@ -235,6 +209,26 @@ TEST_F(FileCommandsWindowTest, AMissingFileShowsTheOpenErrorAndKeepsTheText)
     EXPECT_TRUE(form->fileCommands().fileName().isEmpty());
 }
 
+TEST_F(FileCommandsWindowTest, ASendThatCannotBeHandedOverShowsTheSendErrorAndKeepsTheText)
+{
+    // Too long for the one argument that carries it to the mail client, so nothing starts.
+    const QString text(140'000, u'a');
+    form->RichEdit1->setPlainText(text);
+    form->RichEdit1->setModified(false);
+    QuestionSeen error;
+    answerMessageBox("Esc", &error);
+    form->findChild<QAction*>("FileSendItem")->trigger();
+
+    EXPECT_EQ(error.caption, "Error");
+    EXPECT_EQ(error.text, "Error sending mail");
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(error.buttons, QStringList({"OK"}));
+    EXPECT_EQ(error.defaultButton, "OK");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(form->RichEdit1->toPlainText(), text);
+    EXPECT_FALSE(form->RichEdit1->modified());
+}
+
 TEST_F(FileCommandsWindowTest, ALoadRaisesTheTextLimitAndNewKeepsIt)
 {
     // Given a small limit, typing beyond it is refused
@@ -244,18 +238,18 @@ TEST_F(FileCommandsWindowTest, ALoadRaisesTheTextLimitAndNewKeepsIt)
     form->RichEdit1->setModified(false);
 
     // When a file is loaded, the limit is raised, and New does not lower it
-    writeFile(path("a.txt"), "x");
+    writeBytes(path("a.txt"), "x");
     open(path("a.txt"));
-    EXPECT_EQ(form->RichEdit1->textLimit(), EditingArea::LoadedTextLimit);
+    EXPECT_EQ(form->RichEdit1->textLimit(), RichEdit::InitialTextLimit);
     form->FileNew1Execute(nullptr);
-    EXPECT_EQ(form->RichEdit1->textLimit(), EditingArea::LoadedTextLimit);
+    EXPECT_EQ(form->RichEdit1->textLimit(), RichEdit::InitialTextLimit);
     QTest::keyClicks(form->RichEdit1, "abcdef");
     EXPECT_EQ(form->RichEdit1->toPlainText(), "abcdef");
 }
 
 TEST_F(FileCommandsWindowTest, TheOpenDialogAddsRtfToABareNameAndTheSaveDialogDoesNot)
 {
-    writeFile(path("letter.rtf"), "{\\rtf1 opened}");
+    writeBytes(path("letter.rtf"), "{\\rtf1 opened}");
     QStringList filters;
     answerFileDialog(path("letter"), &filters);
     form->FileOpen1Execute(nullptr);
@@ -266,12 +260,12 @@ TEST_F(FileCommandsWindowTest, TheOpenDialogAddsRtfToABareNameAndTheSaveDialogDo
     answerFileDialog(path("copy"));
     form->FileSaveAs1Execute(nullptr);
     EXPECT_EQ(form->fileCommands().fileName(), path("copy"));
-    EXPECT_TRUE(contentOf(path("copy")).startsWith("{\\rtf1"));
+    EXPECT_TRUE(readBytes(path("copy")).startsWith("{\\rtf1"));
 }
 
 TEST_F(FileCommandsWindowTest, TheOverwriteQuestionIsAskedAsTheConfirmationBox)
 {
-    writeFile(path("old.rtf"), "old");
+    writeBytes(path("old.rtf"), "old");
     const struct
     {
         const char* answer;
@@ -289,7 +283,7 @@ TEST_F(FileCommandsWindowTest, TheOverwriteQuestionIsAskedAsTheConfirmationBox)
         EXPECT_EQ(question.icon, QMessageBox::Question);
         EXPECT_EQ(question.buttons, QStringList({"&Yes", "&No", "Cancel"}));
         EXPECT_EQ(question.defaultButton, "&Yes");
-        EXPECT_EQ(contentOf(path("old.rtf")) != "old", c.written) << c.answer;
+        EXPECT_EQ(readBytes(path("old.rtf")) != "old", c.written) << c.answer;
     }
 }
 
@@ -309,6 +303,13 @@ struct CloseCase
     bool saved;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out)
+{
+    *out << (c.how == Closing::ExitCommand ? "Konec" : "close button") << ", "
+         << (c.modified ? "modified" : "unmodified") << ", answer "
+         << (c.answer ? c.answer : "none");
+}
+
 class ClosingTest : public FileCommandsWindowTest, public ::testing::WithParamInterface<CloseCase>
 {
 };
@@ -317,7 +318,7 @@ TEST_P(ClosingTest, AModifiedTextIsGuarded)
 {
     const CloseCase c = GetParam();
     // Given a text with a file name of its own, changed or not since it was written
-    writeFile(path("text.txt"), "saved");
+    writeBytes(path("text.txt"), "saved");
     open(path("text.txt"));
     if (c.modified)
         QTest::keyClicks(form->RichEdit1, "more ");
@@ -337,7 +338,7 @@ TEST_P(ClosingTest, AModifiedTextIsGuarded)
         EXPECT_EQ(question.text, "Save changes to " + path("text.txt") + "?");
     else
         EXPECT_TRUE(question.text.isEmpty()); // no question was asked
-    EXPECT_EQ(contentOf(path("text.txt")).startsWith("{\\rtf1"), c.saved);
+    EXPECT_EQ(readBytes(path("text.txt")).startsWith("{\\rtf1"), c.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,7 +365,7 @@ TEST_F(FileCommandsWindowTest, AFailedSaveOnClosingKeepsTheWindowOpen)
 {
     // Given a modified text whose file can no longer be written (its folder is gone)
     QDir(folder.path()).mkdir("gone");
-    writeFile(path("gone/text.txt"), "saved");
+    writeBytes(path("gone/text.txt"), "saved");
     open(path("gone/text.txt"));
     QTest::keyClicks(form->RichEdit1, "work");
     QDir(path("gone")).removeRecursively();

@@ -1,11 +1,11 @@
 #include "Action.h"
 #include "RichEdit.h"
+#include "ShortcutRouter.h"
 #include "ToolBar.h"
 #include "W2kMain.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -301,6 +301,8 @@ TEST_F(MainWindowTest, AShortcutOfADisabledItemIsUsedUpAndDoesNothing)
 {
     KeyCounter counter;
     form->RichEdit1->installEventFilter(&counter);
+    // The filter installed last runs first: put the window's key filter back in front.
+    form->RichEdit1->installEventFilter(form->findChild<ShortcutRouter*>());
     typeText("slovo");
 
     // Ctrl+X with no selection: QTextEdit would cut nothing, but must not even see the key.
@@ -429,26 +431,18 @@ void movePointerOnto(QWidget* widget)
                      widget->mapTo(widget->window(), widget->rect().center()));
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return condition();
-}
-
 TEST_F(MainWindowTest, ATooltipWaitsForThePointerToRestThenTheNextButtonsShowAtOnce)
 {
     movePointerOnto(button("ToolButton1"));
     QTest::qWait(250);
     EXPECT_FALSE(QToolTip::isVisible()) << "shown before the pointer rested";
-    ASSERT_TRUE(waitFor([] { return QToolTip::isVisible(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
     EXPECT_EQ(QToolTip::text(), "Vytvoří nový text (Ctrl+N)");
 
     movePointerOnto(button("ToolButton7")); // disabled, and its tooltip shows all the same
-    EXPECT_TRUE(waitFor([] { return QToolTip::text() == "Vyjme text do schránky (Ctrl+X)"; }, 400));
-    EXPECT_TRUE(waitFor([] { return !QToolTip::isVisible(); }, 4000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QToolTip::text() == "Vyjme text do schránky (Ctrl+X)"; }, 400));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 4000));
 }
 
 } // namespace

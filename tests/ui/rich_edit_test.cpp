@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +186,36 @@ TEST_F(RichEditTest, PopupMenuOpensAtThePointerOrForTheMenuKeyAtTheTopLeft)
     ASSERT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.pos(), edit.mapToGlobal(QPoint(0, 0)));
     menu.hide();
+}
+
+TEST_F(RichEditTest, DisplayedLinesFollowTheLayoutOnScreen)
+{
+    const QString paragraph =
+        QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy, ").repeated(6).trimmed();
+    edit.setPlainText(paragraph + "\n\nkonec");
+    // A manual line break, as Shift+Enter makes it.
+    edit.moveCursor(QTextCursor::End);
+    edit.textCursor().insertText(QString(QChar::LineSeparator) + "po zalomení");
+
+    edit.setLineWrapMode(QTextEdit::NoWrap);
+    EXPECT_EQ(edit.displayedLines(),
+              QStringList({paragraph, "", "konec", QString::fromUtf8("po zalomení")}));
+
+    // Word wrap splits the paragraph where the screen does, and every character stays.
+    edit.setLineWrapMode(QTextEdit::WidgetWidth);
+    const QStringList wrapped = edit.displayedLines();
+    const QTextLayout* layout = edit.document()->begin().layout();
+    ASSERT_GT(layout->lineCount(), 2);
+    ASSERT_EQ(wrapped.size(), layout->lineCount() + 3);
+    EXPECT_EQ(wrapped.mid(0, layout->lineCount()).join(""), paragraph);
+    for (qsizetype i = 0; i < layout->lineCount(); ++i)
+        EXPECT_EQ(wrapped[i].size(), layout->lineAt(int(i)).textLength());
+
+    // An empty last paragraph is a line on screen as well.
+    edit.setPlainText("abc\n");
+    EXPECT_EQ(edit.displayedLines(), QStringList({"abc", ""}));
+    edit.clear();
+    EXPECT_EQ(edit.displayedLines(), QStringList({""}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTextEdit>
 
 namespace {
@@ -151,6 +152,14 @@ void bindMenuItem(QAction* item, Action* action)
 Action* boundAction(const QAction* item)
 {
     return item->data().value<Action*>();
+}
+
+void updateBoundActions(const QMenu* menu)
+{
+    for (const QAction* item : menu->actions()) {
+        if (Action* action = boundAction(item))
+            action->update();
+    }
 }
 
 QString menuItemCaption(const QAction* item)

@@ -104,6 +104,8 @@ QString shortHint(const QString& hint);
 // one; it takes the rest from the action and follows its enabled state; a click starts it.
 void bindMenuItem(QAction* item, Action* action);
 Action* boundAction(const QAction* item);
+// Updates the actions of a menu's items, as before the menu opens.
+void updateBoundActions(const QMenu* menu);
 // The caption of a menu item, without the shortcut text that follows a tab.
 QString menuItemCaption(const QAction* item);
 void setMenuItemCaption(QAction* item, const QString& caption);

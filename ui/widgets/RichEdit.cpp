@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 namespace {
 
@@ -85,6 +87,27 @@ void RichEdit::loadContent(const QByteArray& fileContent)
     setDocument(loaded.release());
     if (previous && previousIsOurs)
         delete previous;
+}
+
+QStringList RichEdit::displayedLines() const
+{
+    QStringList lines;
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        // Lays the document out up to this block, which a hidden or fresh area has not done.
+        layout->blockBoundingRect(block);
+        const QString text = block.text();
+        const QTextLayout* lineLayout = block.layout();
+        for (int i = 0; i < lineLayout->lineCount(); ++i) {
+            const QTextLine line = lineLayout->lineAt(i);
+            QString lineText = text.mid(line.textStart(), line.textLength());
+            // A manual line break ends its line but is not part of the text.
+            if (lineText.endsWith(QChar::LineSeparator))
+                lineText.chop(1);
+            lines.append(lineText);
+        }
+    }
+    return lines;
 }
 
 QByteArray RichEdit::contentAsRtf() const

@@ -10,9 +10,9 @@ class RichEdit : public QTextEdit
 {
     Q_OBJECT
 public:
-    // The rich-edit control's own default, so a new document never refuses typing; loading a
-    // file raises the limit to this same value.
-    static constexpr qint64 InitialTextLimit = 2147483632;
+    // The rich-edit control's own default (2^31 - 16), so a new document never refuses typing;
+    // loading a file raises the limit to this same value.
+    static constexpr qint64 InitialTextLimit = 2'147'483'632;
 
     explicit RichEdit(QWidget* parent = nullptr);
 
@@ -34,6 +34,9 @@ public:
     void loadContent(const QByteArray& fileContent);
     // The whole content with its formatting, as RTF.
     QByteArray contentAsRtf() const;
+    // The text as laid out on screen, one entry a line: with word wrap on, a paragraph shown on
+    // three lines gives three. The last paragraph's line is there even when it is empty.
+    QStringList displayedLines() const;
 
     // Opened by a right-click at the pointer and by the context-menu key at the top-left corner.
     void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }

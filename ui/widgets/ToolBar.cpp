@@ -110,3 +110,11 @@ void ToolBar::resizeEvent(QResizeEvent* event)
         m_items[i]->setGeometry(places[i]);
     QWidget::resizeEvent(event);
 }
+
+void ToolBar::updateVisibleActions()
+{
+    for (ToolButton* button : findChildren<ToolButton*>()) {
+        if (button->isVisible())
+            button->action()->update();
+    }
+}

@@ -40,6 +40,8 @@ public:
 
     void addButton(ToolButton* button);
     void addSeparator(const QString& name);
+    // Updates the actions of the buttons that are shown.
+    void updateVisibleActions();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -1,5 +1,5 @@
-// Entry point of the tests that need the program's own application object. Like the other widget
-// tests they run on the offscreen platform unless told otherwise.
+// Entry point of the widget tests: they run under the program's own application object (idle
+// step, error display), on the offscreen platform unless told otherwise, so no display is needed.
 #include "Application.h"
 
 #include <gtest/gtest.h>
