@@ -184,8 +184,9 @@ std::vector<PrivateCups::Job> PrivateCups::jobs(const QString& which) const
     const QString listing =
         commandOutput(QStringLiteral("ipptool"), {"-c", "-d", "which=" + which,
                                                   "ipp://" + server + "/", path("get-jobs.test")});
-    // One CSV row a job: id, name (quoted where it holds a comma), copies.
-    static const QRegularExpression row(QStringLiteral("^(\\d+),(\"[^\"]*\"|[^,]*),(\\d+)$"),
+    // One CSV row a job: id, name (quoted where it holds a comma), copies. Qt leaves the
+    // copies attribute out for a single copy; the queue's copies-default, 1, then applies.
+    static const QRegularExpression row(QStringLiteral("^(\\d+),(\"[^\"]*\"|[^,]*),(\\d*)$"),
                                         QRegularExpression::MultilineOption);
     std::vector<Job> jobs;
     for (auto it = row.globalMatch(listing); it.hasNext();) {
@@ -193,8 +194,9 @@ std::vector<PrivateCups::Job> PrivateCups::jobs(const QString& which) const
         QString name = match.captured(2);
         if (name.startsWith(u'"'))
             name = name.mid(1, name.size() - 2);
-        jobs.push_back(
-            {.id = match.captured(1).toInt(), .name = name, .copies = match.captured(3).toInt()});
+        jobs.push_back({.id = match.captured(1).toInt(),
+                        .name = name,
+                        .copies = match.captured(3).isEmpty() ? 1 : match.captured(3).toInt()});
     }
     return jobs;
 }

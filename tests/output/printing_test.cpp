@@ -124,6 +124,8 @@ TEST_F(PrintingTest, EmptyTextIsOneJobOfOneEmptyPage)
     printing.printCommand(*dialog, QTextDocument(), Title);
     const auto jobs = cups->completedJobs(1);
     ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].name, Title);
+    EXPECT_EQ(jobs[0].copies, 1);
     EXPECT_EQ(pdfPages(cups->outputFile(QStringLiteral("PDF"))), 1);
     EXPECT_EQ(pdfText(cups->outputFile(QStringLiteral("PDF"))).trimmed(), QString());
 }
