@@ -35,6 +35,9 @@ PageLayout::PageLayout(QTextDocument& document, QPaintDevice& device, QRect page
     m_document.documentLayout()->setPaintDevice(&device);
     m_document.setDocumentMargin(0);
     m_document.setTextWidth(m_page.width());
+    // Laid out whole now: Qt would otherwise go on laying out a large text in steps from the
+    // event loop between pages, each step starting again from the top.
+    m_document.documentLayout()->documentSize();
 }
 
 int PageLayout::textLength() const
