@@ -99,6 +99,9 @@ int Printing::print(const QTextDocument& document, const QString& title)
         throw EPrinter(PrintingInProgress);
     if (m_printer.outputFormat() != QPrinter::NativeFormat || !m_printer.isValid())
         throw EPrinter(NoPrinter);
+    // A queue removed since it was chosen: Qt would hand the job to nothing without a word.
+    if (!QPrinterInfo::availablePrinterNames().contains(m_printer.printerName()))
+        throw EPrinter(InvalidPrinter);
     const PrintingState state(m_printing);
     m_printer.setDocName(title);
     return printDocument(m_printer, document);

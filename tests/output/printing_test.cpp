@@ -217,6 +217,24 @@ TEST_F(PrintingTest, SecondPrintIsRefusedWhileTheFirstIsSpooled)
     EXPECT_TRUE(pdfText(output).contains(QStringLiteral("line300")));
 }
 
+TEST_F(PrintingTest, QueueRemovedWhileTheDialogIsOpenIsAClearError)
+{
+    Printing printing;
+    std::unique_ptr<QPrintDialog> dialog(createPrintDialog(nullptr));
+    atPrintDialog([](QPrintDialog& shown) {
+        cups->removeQueue(QStringLiteral("PDF"));
+        pressPrint(shown);
+    });
+    try {
+        printing.printCommand(*dialog, QTextDocument(QStringLiteral("text")), Title);
+        ADD_FAILURE() << "printed to a queue that is gone";
+    } catch (const EPrinter& error) {
+        EXPECT_STREQ(error.what(), "Printer selected is not valid");
+    }
+    EXPECT_FALSE(printing.printing());
+    EXPECT_TRUE(cups->allJobs().empty());
+}
+
 TEST_F(PrintingTest, MissingPrinterIsAClearErrorNotAFileOfNoName)
 {
     Printing printing;
