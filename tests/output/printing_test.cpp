@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPrintDialog>
@@ -20,17 +21,38 @@ namespace {
 
 const QString Title = QStringLiteral("Brindlemark");
 
-// Stands in for the person at the print dialog: acts on it once it is shown.
+// Holds the answers still waiting for their print dialog; each test makes its own.
+QObject* waitingAnswers = nullptr;
+
+// Closes a box that no test expects, so that the test fails instead of waiting for ever.
+void closeUnexpected(QWidget* modal)
+{
+    ADD_FAILURE() << "unexpected " << modal->metaObject()->className() << " \""
+                  << modal->windowTitle().toStdString() << "\"";
+    if (auto* box = qobject_cast<QDialog*>(modal))
+        box->reject();
+    else
+        modal->close();
+}
+
+// Stands in for the person at the print dialog: acts on it once it is shown. Any other box that
+// opens first is closed as a failure.
 void atPrintDialog(std::function<void(QPrintDialog&)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            atPrintDialog(act);
+    auto* timer = new QTimer(waitingAnswers);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
             return;
-        }
-        act(*dialog);
+        timer->stop();
+        timer->deleteLater();
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal))
+            act(*dialog);
+        else
+            closeUnexpected(modal);
     });
+    timer->start();
 }
 
 template <typename Child> Child& child(QPrintDialog& dialog, const char* name)
@@ -76,6 +98,15 @@ protected:
 
     void SetUp() override
     {
+        waitingAnswers = new QObject;
+        // A box the print dialog opens over itself (Qt's, when its printer is unusable).
+        m_strayBoxes.setInterval(100);
+        QObject::connect(&m_strayBoxes, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && !qobject_cast<QPrintDialog*>(modal))
+                closeUnexpected(modal);
+        });
+        m_strayBoxes.start();
         if (!cups->error().isEmpty())
             GTEST_SKIP() << "CUPS cannot run here, so nothing is printed: "
                          << cups->error().toStdString();
@@ -86,6 +117,18 @@ protected:
         cups->setDefaultQueue(QStringLiteral("PDF"));
         cups->forgetJobs();
     }
+
+    void TearDown() override
+    {
+        m_strayBoxes.stop();
+        for (const QTimer* answer : waitingAnswers->findChildren<QTimer*>())
+            if (answer->isActive())
+                ADD_FAILURE() << "a print dialog that the test answers never opened";
+        delete waitingAnswers;
+        waitingAnswers = nullptr;
+    }
+
+    QTimer m_strayBoxes;
 
     static PrivateCups* cups;
 };
