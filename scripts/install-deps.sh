@@ -9,6 +9,8 @@ packages=(
     xvfb xauth xdg-utils
     desktop-file-utils appstream x11-utils dpkg-dev
     fonts-liberation2 # Arial's metrics, for the texts laid out in Arial
+    # The printing tests' own spooler: cupsd, the generic PDF printer driver, ipptool, pdfinfo.
+    cups cups-client cups-filters cups-ipp-utils poppler-utils
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -74,6 +74,8 @@ TZir2iZidForm::TZir2iZidForm()
     OpenDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Open, this);
     SaveDialog = std::make_unique<QtFileDialog>(QtFileDialog::Kind::Save, this);
     m_question = std::make_unique<QtConfirmationQuestion>(this);
+    PrintDialog1 = createPrintDialog(this);
+    m_printing = std::make_unique<Printing>();
     m_editingArea = std::make_unique<RichEditArea>(*RichEdit1);
     m_fileCommands =
         std::make_unique<FileCommands>(*m_editingArea, *OpenDialog, *SaveDialog, *m_question);
@@ -191,7 +193,7 @@ void TZir2iZidForm::HelpAbout1Execute(QObject*)
 
 void TZir2iZidForm::isk1Click(QObject*)
 {
-    printDocument(*RichEdit1->document(), windowTitle());
+    m_printing->printCommand(*PrintDialog1, *RichEdit1->document(), windowTitle());
 }
 
 void TZir2iZidForm::Zalamovndk1Click(QObject* sender)

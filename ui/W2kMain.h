@@ -7,6 +7,8 @@
 class Action;
 class FileCommands;
 class HintTracker;
+class Printing;
+class QPrintDialog;
 class QtConfirmationQuestion;
 class QtFileDialog;
 class RichEditArea;
@@ -37,6 +39,7 @@ public:
     QObject* ActionList1;
     std::unique_ptr<QtFileDialog> OpenDialog;
     std::unique_ptr<QtFileDialog> SaveDialog;
+    QPrintDialog* PrintDialog1;
 
     // The text's file name and the file commands.
     FileCommands& fileCommands() const { return *m_fileCommands; }
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<RichEditArea> m_editingArea;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<ViewSettings> m_viewSettings;
+    std::unique_ptr<Printing> m_printing;
     HintTracker* m_hints;
     ShortcutRouter* m_shortcuts;
 };
