@@ -10,7 +10,7 @@
 using Answer = ConfirmationQuestion::Answer;
 
 FileCommands::FileCommands(EditingArea& editingArea, FileDialog& openDialog, FileDialog& saveDialog,
-                   ConfirmationQuestion& question)
+                           ConfirmationQuestion& question)
     : m_editingArea(editingArea), m_openDialog(openDialog), m_saveDialog(saveDialog),
       m_question(question)
 {

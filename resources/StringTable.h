@@ -3,7 +3,8 @@
 #include <QString>
 
 // The program's string table: messages looked up by id each time they are used.
-enum StringId : int {
+enum StringId : int
+{
     SUntitled = 65169,
     SOverwrite = 65170,
     SSendError = 65171,

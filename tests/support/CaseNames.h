@@ -26,8 +26,7 @@ inline std::string caseName(std::string_view words)
 // For INSTANTIATE_TEST_SUITE_P: each case named by its `what`.
 struct NamedByWhat
 {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& info) const
+    template <class Case> std::string operator()(const testing::TestParamInfo<Case>& info) const
     {
         return caseName(info.param.what);
     }
