@@ -11,13 +11,14 @@ void RtfFontTable::begin()
     m_hasPending = false;
 }
 
-bool RtfFontTable::controlWord(Word word, int parameter)
+bool RtfFontTable::controlWord(Word word, int parameter, std::size_t depth)
 {
     switch (word) {
     case Word::Font:
         commit();
         m_pending = {};
         m_pendingNumber = parameter;
+        m_pendingDepth = depth;
         m_hasPending = true;
         return true;
     case Word::FontCharset:
@@ -45,6 +46,12 @@ void RtfFontTable::character(char16_t c)
 {
     if (m_hasPending)
         m_pending.name += c;
+}
+
+void RtfFontTable::closeGroup(std::size_t depth)
+{
+    if (depth <= m_pendingDepth)
+        commit();
 }
 
 void RtfFontTable::commit()

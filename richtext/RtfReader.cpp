@@ -161,7 +161,7 @@ void Reader::closeGroup()
     }
     Destination closing = m_state.destination;
     if (closing == Destination::FontTable)
-        m_fonts.commit();
+        m_fonts.closeGroup(m_saved.size());
     else if (closing == Destination::ColorTable)
         m_colors.close();
     m_state = std::move(m_saved.back());
@@ -358,7 +358,7 @@ void Reader::controlWord(const Token& token)
 void Reader::fontTableWord(Word word, int parameter)
 {
     // The font's name is in its own code page.
-    if (m_fonts.controlWord(word, parameter)) {
+    if (m_fonts.controlWord(word, parameter, m_saved.size())) {
         int codePage = m_fonts.pendingCodePage();
         m_state.codePage = CodePage::byNumber(codePage ? codePage : m_ansiCodePage);
     }

@@ -168,11 +168,11 @@ TEST(Reader, reportsWhatIsNotRtfAndDamage)
 TEST(Reader, readsCharacterFormats)
 {
     Document d = readRtfDocument("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset238\\fprq2 Arial;}"
-                      "{\\f1\\fmodern\\fprq1 Courier New;}}"
-                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                      "\\f0\\fs28\\b B\\b0\\i I\\i0\\strike S\\strike0\\ul U\\ulnone"
-                      "\\uldb D\\ul0\\super P\\nosupersub\\sub Q\\sub0\\cf1 C\\cf0"
-                      "\\highlight2 H\\highlight0\\cb1 K\\plain\\f1 M}");
+                                 "{\\f1\\fmodern\\fprq1 Courier New;}}"
+                                 "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                 "\\f0\\fs28\\b B\\b0\\i I\\i0\\strike S\\strike0\\ul U\\ulnone"
+                                 "\\uldb D\\ul0\\super P\\nosupersub\\sub Q\\sub0\\cf1 C\\cf0"
+                                 "\\highlight2 H\\highlight0\\cb1 K\\plain\\f1 M}");
     CharFormat base;
     base.fontFamily = u"Arial";
     base.fontCharset = 238;
@@ -200,6 +200,19 @@ TEST(Reader, readsCharacterFormats)
     plain.fontFamily = u"Courier New";
     plain.fontPitch = FontPitch::Fixed;
     EXPECT_EQ(formatOf(d, u"M"), plain);
+}
+
+// Word writes {\*\panose}, {\*\falt} and {\*\fname} before a font's name; closing one of them
+// once committed the entry without its name.
+TEST(Reader, keepsFontNamesAfterGroupsInTheEntry)
+{
+    Document d =
+        readRtfDocument("{\\rtf1\\ansi{\\fonttbl{\\f1\\fswiss{\\*\\panose 020b0604020202020204}"
+                        "Arial;}{\\f2{\\*\\fname X;}{\\*\\falt Y}Times;}\\f3 Bare;}"
+                        "\\f1 a\\f2 b\\f3 c\\par}");
+    EXPECT_EQ(formatOf(d, u"a").fontFamily, u"Arial");
+    EXPECT_EQ(formatOf(d, u"b").fontFamily, u"Times");
+    EXPECT_EQ(formatOf(d, u"c").fontFamily, u"Bare");
 }
 
 // Found by fuzzing: a destination skipped to its end that closed the document's own group
@@ -238,8 +251,8 @@ TEST(Reader, readsUnderlineKindsAndGroupScope)
 TEST(Reader, readsParagraphFormats)
 {
     Document d = readRtfDocument("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60"
-                      "\\tx1000\\tqr\\tx3000\\tqc\\tx2000\\tqdec\\tx4000 one\\par"
-                      " still\\par\\pard\\qj two\\par}");
+                                 "\\tx1000\\tqr\\tx3000\\tqc\\tx2000\\tqdec\\tx4000 one\\par"
+                                 " still\\par\\pard\\qj two\\par}");
     ASSERT_EQ(d.paragraphs.size(), 3u);
     ParagraphFormat first;
     first.alignment = Alignment::Center;
