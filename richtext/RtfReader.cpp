@@ -159,6 +159,9 @@ void Reader::closeGroup()
         --m_unsavedDepth;
         return;
     }
+    // The last paragraph needs no \par: it ends with the document's group, in its own format.
+    if (m_saved.size() == 1 && (m_paragraphHasText || m_pendingCells > 0))
+        endParagraph();
     Destination closing = m_state.destination;
     if (closing == Destination::FontTable)
         m_fonts.closeGroup(m_saved.size());

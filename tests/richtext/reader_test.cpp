@@ -271,6 +271,11 @@ TEST(Reader, readsParagraphFormats)
     ParagraphFormat justified;
     justified.alignment = Alignment::Justify;
     EXPECT_EQ(d.paragraphs[2].format, justified);
+    // The last paragraph, ended by the document's group and not by \par, keeps its format.
+    Document last = readRtfDocument("{\\rtf1\\ansi\\pard\\qc\\li720 centred}");
+    ASSERT_EQ(last.paragraphs.size(), 1u);
+    EXPECT_EQ(last.paragraphs[0].format.alignment, Alignment::Center);
+    EXPECT_EQ(last.paragraphs[0].format.leftIndent, 720);
 }
 
 TEST(Reader, survivesAMillionNestedBraces)
