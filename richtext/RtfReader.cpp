@@ -229,7 +229,9 @@ void Reader::controlWord(const Token& token)
         character(info.character);
         return;
     case Word::Unicode:
-        character(char16_t(p < 0 ? p + 65536 : p));
+        // RTF 1.9.1, \uN: N is a signed 16-bit number; beyond that it is damage, not text.
+        if (p >= -32768 && p <= 65535)
+            character(char16_t(p < 0 ? p + 65536 : p));
         m_skipCount = s.unicodeSkip;
         return;
     case Word::UnicodeSkip:
@@ -452,6 +454,11 @@ void Reader::byte(std::uint8_t b)
         // Bytes 0-8 are level numbers here, not control characters.
         if (b != ';')
             m_lists.levelText(b < 0x20 ? char16_t(b) : s.codePage.decode(b));
+        return;
+    }
+    if (b == 0) {
+        // An invalid \' escape, or a NUL: nothing, and no half of a double-byte character.
+        m_leadByte = 0;
         return;
     }
     if (s.symbolFont) {

@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a fallback ends at a group boundary", "{\\rtf1\\uc3 \\u345{x}}", "řx\n"},
         // pandoc writes "\u8226 \tab" under \uc1; Word and LibreOffice keep the tab.
         TextCase{"... and at a control word", "{\\rtf1 \\u8226 \\tab x}", "\u2022\tx\n"},
+        TextCase{"\\u beyond 16 bits and invalid \\' give nothing",
+                 "{\\rtf1\\ansicpg932 a\\u2147483647?b\\u-40000?c\\'zzd\\'82\\'4?e}", "abcde\n"},
         TextCase{"ignorable and non-text destinations",
                  "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\*\\foo F}"
                  "{\\*\\generator G;}{\\footer F}a{\\pict\\wmetafile8 0102}b{\\*\\bkmkstart x}c}",
