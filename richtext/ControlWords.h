@@ -8,8 +8,8 @@ namespace richtext {
 // What the text of a group is: each destination has its own reader of words and text.
 enum class Destination : std::uint8_t
 {
-    Anywhere,    // in the control-word table only: the word acts in every destination
-    Text,        // the body, field results
+    Anywhere, // in the control-word table only: the word acts in every destination
+    Text,     // the body, field results
     FontTable,
     ColorTable,
     IgnoreText,  // \upr and \object: the text is not shown, but \ud and \result inside are
@@ -18,6 +18,7 @@ enum class Destination : std::uint8_t
     LevelText,   // a list level's label template
     OldList,     // \pn, the numbering of Word 6 and 95
     OldListText, // its \pntxtb and \pntxta
+    StyleSheet,
 };
 
 // What the reader does with a control word. Several words share a meaning (\sect and \page
@@ -109,6 +110,11 @@ enum class Word : unsigned char
     UnderlineThick,
     UnderlineWords,
     UnicodeAlternative,
+    StyleSheet,
+    Style,
+    CharacterStyle,
+    OtherStyle,
+    StyleBasedOn,
 };
 
 struct ControlWordInfo

@@ -8,6 +8,7 @@
 #include "RtfGroupState.h"
 #include "RtfListLabel.h"
 #include "RtfLists.h"
+#include "RtfStyleSheet.h"
 #include "RtfTokenizer.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ private:
     int m_defaultFont = -1;
     RtfFontTable m_fonts;
     RtfColorTable m_colors;
+    RtfStyleSheet m_styles;
     RtfListTable m_lists;
     RtfOldListNumbering m_oldList; // of the paragraphs since \pard
 
@@ -167,6 +169,8 @@ void Reader::closeGroup()
         m_fonts.closeGroup(m_saved.size());
     else if (closing == Destination::ColorTable)
         m_colors.close();
+    else if (closing == Destination::StyleSheet)
+        m_styles.closeGroup(m_saved.size());
     m_state = std::move(m_saved.back());
     m_saved.pop_back();
     if (closing == Destination::FontTable && m_state.destination != Destination::FontTable)
@@ -201,6 +205,9 @@ void Reader::controlWord(const Token& token)
         skipGroup();
         return;
     }
+    if (s.destination == Destination::StyleSheet &&
+        m_styles.controlWord(info, token.hasParameter, p))
+        return;
     if (info.destination != Destination::Anywhere && info.destination != s.destination)
         return;
     switch (info.word) {
@@ -291,6 +298,16 @@ void Reader::controlWord(const Token& token)
     case Word::FontPitch:
         fontTableWord(info.word, p);
         return;
+    case Word::StyleSheet:
+        s.destination = Destination::StyleSheet;
+        m_styles.begin(m_saved.size());
+        return;
+    case Word::Style:
+        m_styles.apply(StyleKind::Paragraph, p, s);
+        break;
+    case Word::CharacterStyle:
+        m_styles.apply(StyleKind::Character, p, s);
+        break;
     case Word::ColorTable:
         s.destination = Destination::ColorTable;
         m_colors.begin();
@@ -450,6 +467,11 @@ void Reader::byte(std::uint8_t b)
         m_fonts.commit();
         return;
     }
+    if (s.destination == Destination::StyleSheet) {
+        if (b == ';')
+            m_styles.endEntry();
+        return; // a style's name
+    }
     if (s.destination == Destination::LevelText) {
         // Bytes 0-8 are level numbers here, not control characters.
         if (b != ';')
@@ -502,6 +524,7 @@ void Reader::character(char16_t ch)
     case Destination::IgnoreText:
     case Destination::ListTable:
     case Destination::OldList:
+    case Destination::StyleSheet:
         return;
     }
     if (!atPlainBodyText()) {

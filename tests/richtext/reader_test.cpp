@@ -217,6 +217,27 @@ TEST(Reader, keepsFontNamesAfterGroupsInTheEntry)
     EXPECT_EQ(formatOf(d, u"c").fontFamily, u"Bare");
 }
 
+// Formatting that text takes only from its style: a paragraph style based on another, and a
+// character style, applied before the words that follow the style's number.
+TEST(Reader, appliesTheStyleSheet)
+{
+    Document d = readRtfDocument(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}{\\stylesheet{\\s0\\qj\\fs20 Normal;}"
+        "{\\s1\\b\\fs32{\\*\\keycode x}\\sbasedon0 heading 1;}{\\*\\cs10\\i\\f1 Emphasis;}}"
+        "\\pard\\s1\\fs28 head\\par\\pard\\plain\\s1 bold{\\cs10 em}\\par\\pard\\plain "
+        "plain\\par}");
+    ASSERT_EQ(d.paragraphs.size(), 3u);
+    EXPECT_EQ(d.paragraphs[0].format.alignment, Alignment::Justify);
+    EXPECT_TRUE(formatOf(d, u"head").bold);
+    EXPECT_EQ(formatOf(d, u"head").sizeHalfPoints, 28);
+    EXPECT_EQ(formatOf(d, u"bold").sizeHalfPoints, 32);
+    CharFormat em = formatOf(d, u"em");
+    EXPECT_TRUE(em.bold && em.italic);
+    EXPECT_EQ(em.fontFamily, u"Courier");
+    EXPECT_FALSE(formatOf(d, u"plain").bold);
+    EXPECT_EQ(d.paragraphs[2].format.alignment, Alignment::Left);
+}
+
 // Found by fuzzing: a destination skipped to its end that closed the document's own group
 // left the reader popping a state it no longer had.
 TEST(Reader, endsWhereASkippedDestinationClosesTheDocument)
