@@ -18,6 +18,7 @@ enum class Destination : std::uint8_t
     LevelText,   // a list level's label template
     OldList,     // \pn, the numbering of Word 6 and 95
     OldListText, // its \pntxtb and \pntxta
+    FontAltName, // \falt in a font's entry
     StyleSheet,
 };
 
@@ -115,13 +116,17 @@ enum class Word : unsigned char
     CharacterStyle,
     OtherStyle,
     StyleBasedOn,
+    FontFamily,
+    FontAltName,
 };
 
 struct ControlWordInfo
 {
     std::string_view name;
     Word word = Word::Unknown;
-    char16_t character = 0; // for Word::Character; the number format of Word::OldListFormat
+    // For Word::Character; the number format of Word::OldListFormat; the FontFamilyClass of
+    // Word::FontFamily.
+    char16_t character = 0;
     // The one destination the word acts in; elsewhere the reader ignores it.
     Destination destination = Destination::Anywhere;
 };

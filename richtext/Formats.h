@@ -43,12 +43,27 @@ enum class FontPitch : std::uint8_t
     Variable,
 };
 
+// RTF's font families (\fnil, \froman...): what a missing font falls back to.
+enum class FontFamilyClass : std::uint8_t
+{
+    Nil,
+    Roman,  // serif
+    Swiss,  // sans serif
+    Modern, // monospace
+    Script,
+    Decor,
+    Tech, // symbols
+    Bidi,
+};
+
 struct CharFormat
 {
     std::u16string fontFamily;                // empty: the editor's font
+    std::u16string fontFallback;              // RTF \falt: used when fontFamily is missing
     std::optional<std::uint8_t> fontCharset;  // RTF \fcharset; unset: not named
     FontPitch fontPitch = FontPitch::Default; // RTF \fprq
-    std::optional<int> sizeHalfPoints;        // unset: the editor's size
+    FontFamilyClass fontClass = FontFamilyClass::Nil;
+    std::optional<int> sizeHalfPoints; // unset: the editor's size
     bool bold = false;
     bool italic = false;
     bool strikeout = false;

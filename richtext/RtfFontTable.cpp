@@ -32,6 +32,9 @@ bool RtfFontTable::controlWord(Word word, int parameter, std::size_t depth)
             return false;
         m_pending.codePage = parameter;
         return true;
+    case Word::FontFamily:
+        m_pending.familyClass = FontFamilyClass(parameter);
+        return false;
     case Word::FontPitch:
         m_pending.pitch = parameter == 1   ? FontPitch::Fixed
                           : parameter == 2 ? FontPitch::Variable
@@ -54,6 +57,12 @@ void RtfFontTable::closeGroup(std::size_t depth)
         commit();
 }
 
+void RtfFontTable::altNameCharacter(char16_t c)
+{
+    if (m_hasPending)
+        m_pending.altName += c;
+}
+
 void RtfFontTable::commit()
 {
     if (!m_hasPending)
@@ -63,6 +72,9 @@ void RtfFontTable::commit()
     auto& name = m_pending.name;
     name.erase(0, std::min(name.find_first_not_of(u' '), name.size()));
     name.erase(std::min(name.find_last_not_of(u' ') + 1, name.size()));
+    auto& alt = m_pending.altName;
+    alt.erase(0, std::min(alt.find_first_not_of(u' '), alt.size()));
+    alt.erase(std::min(alt.find_last_not_of(u' ') + 1, alt.size()));
     m_fonts[m_pendingNumber] = std::move(m_pending);
     m_pending = {};
     ++m_revision;

@@ -14,8 +14,10 @@ namespace richtext {
 struct FontEntry
 {
     std::u16string name;
+    std::u16string altName; // \falt
     std::optional<std::uint8_t> charset;
     FontPitch pitch = FontPitch::Default;
+    FontFamilyClass familyClass = FontFamilyClass::Nil;
     int codePage = 0; // 0: the document's
     bool symbol = false;
 };
@@ -33,6 +35,7 @@ public:
     // page may have changed, so that its name is decoded in pendingCodePage().
     bool controlWord(Word word, int parameter, std::size_t depth);
     void character(char16_t c);
+    void altNameCharacter(char16_t c); // in {\*\falt}
     // Stores the pending entry, if there is one.
     void commit();
     // A group `depth` deep closes: commits the pending entry if the group held its \fN.

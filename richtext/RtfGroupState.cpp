@@ -155,6 +155,8 @@ const CharFormat& RunFormatCache::rebuild(const CharState& chars, const RtfFontT
     CharFormat f;
     if (const FontEntry* font = fonts.find(chars.font)) {
         f.fontFamily = font->name;
+        f.fontFallback = font->altName;
+        f.fontClass = font->familyClass;
         f.fontCharset = font->charset;
         f.fontPitch = font->pitch;
     }

@@ -298,6 +298,12 @@ void Reader::controlWord(const Token& token)
     case Word::FontPitch:
         fontTableWord(info.word, p);
         return;
+    case Word::FontFamily:
+        fontTableWord(info.word, int(info.character));
+        return;
+    case Word::FontAltName:
+        s.destination = Destination::FontAltName;
+        return;
     case Word::StyleSheet:
         s.destination = Destination::StyleSheet;
         m_styles.begin(m_saved.size());
@@ -509,6 +515,9 @@ void Reader::character(char16_t ch)
         break;
     case Destination::FontTable:
         m_fonts.character(ch);
+        return;
+    case Destination::FontAltName:
+        m_fonts.altNameCharacter(ch);
         return;
     case Destination::LevelText:
         m_lists.levelText(ch);

@@ -179,6 +179,7 @@ TEST(Reader, readsCharacterFormats)
     base.fontFamily = u"Arial";
     base.fontCharset = 238;
     base.fontPitch = FontPitch::Variable;
+    base.fontClass = FontFamilyClass::Swiss;
     base.sizeHalfPoints = 28;
     auto with = [&](auto change) {
         CharFormat f = base;
@@ -201,6 +202,7 @@ TEST(Reader, readsCharacterFormats)
     CharFormat plain;
     plain.fontFamily = u"Courier New";
     plain.fontPitch = FontPitch::Fixed;
+    plain.fontClass = FontFamilyClass::Modern;
     EXPECT_EQ(formatOf(d, u"M"), plain);
 }
 
@@ -215,6 +217,9 @@ TEST(Reader, keepsFontNamesAfterGroupsInTheEntry)
     EXPECT_EQ(formatOf(d, u"a").fontFamily, u"Arial");
     EXPECT_EQ(formatOf(d, u"b").fontFamily, u"Times");
     EXPECT_EQ(formatOf(d, u"c").fontFamily, u"Bare");
+    // \falt is the font to use where the named one is missing; the family picks one too.
+    EXPECT_EQ(formatOf(d, u"b").fontFallback, u"Y");
+    EXPECT_EQ(formatOf(d, u"a").fontClass, FontFamilyClass::Swiss);
 }
 
 // Formatting that text takes only from its style: a paragraph style based on another, and a
