@@ -191,6 +191,30 @@ INSTANTIATE_TEST_SUITE_P(
                     UnderlineCase{"wave", U::Wave, QTextCharFormat::WaveUnderline, U::Wave}),
     NamedByWhat{});
 
+// The editing area wrote every font as Central European: Qt's formats have no charset.
+TEST(QtTextFormats, keepEachFontsCharsetFamilyAndFallback)
+{
+    auto document = readTextDocument(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset204 Times;}{\\f1\\ftech\\fcharset2 "
+        "Symbol;}{\\f2\\fswiss{\\*\\falt Arial}Calibri;}}\\f0 a\\f1 b\\f2 c\\par}");
+    const QByteArray rtf = writeRtf(*document);
+    EXPECT_TRUE(rtf.contains("\\froman\\fcharset204 Times;")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\ftech\\fcharset2 Symbol;")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\fswiss\\fcharset238{\\*\\falt Arial} Calibri;")) << rtf.constData();
+
+    richtext::CharFormat times;
+    times.fontFamily = u"Times";
+    times.fontCharset = 204;
+    times.fontClass = richtext::FontFamilyClass::Roman;
+    QTextCharFormat qt = toQt(times);
+    EXPECT_EQ(qt.fontStyleHint(), QFont::Serif);
+    // A font the user picks later takes nothing of the one it replaces.
+    qt.setFontFamilies({"DejaVu Sans"});
+    richtext::CharFormat picked = fromQt(qt);
+    EXPECT_FALSE(picked.fontCharset);
+    EXPECT_EQ(picked.fontClass, richtext::FontFamilyClass::Nil);
+}
+
 TEST(QtTextFormats, paragraphLengthsArePixelsAt96Dpi)
 {
     richtext::ParagraphFormat ours;

@@ -9,6 +9,33 @@ using richtext::ParagraphFormat;
 
 namespace {
 
+// What Qt's formats have no place for, kept as properties of our own: a font's RTF charset and
+// family, as a list of the family they belong to, the charset and the family class, so that a
+// font the user picks later does not inherit them.
+constexpr int RtfFontProperty = QTextFormat::UserProperty + 1;
+
+QFont::StyleHint styleHint(richtext::FontFamilyClass familyClass)
+{
+    using C = richtext::FontFamilyClass;
+    switch (familyClass) {
+    case C::Roman:
+        return QFont::Serif;
+    case C::Swiss:
+        return QFont::SansSerif;
+    case C::Modern:
+        return QFont::Monospace;
+    case C::Script:
+        return QFont::Cursive;
+    case C::Decor:
+        return QFont::Decorative;
+    case C::Nil:
+    case C::Tech:
+    case C::Bidi:
+        break;
+    }
+    return QFont::AnyStyle;
+}
+
 // Lengths: RTF counts twips, QTextDocument pixels at 96 dpi, as it lays out for the screen.
 constexpr double twipsPerPixel = 1440.0 / 96.0;
 
@@ -37,8 +64,18 @@ richtext::Color toColor(const QColor& c)
 QTextCharFormat toQt(const CharFormat& f)
 {
     QTextCharFormat q;
-    if (!f.fontFamily.empty())
-        q.setFontFamilies({QString::fromStdU16String(f.fontFamily)});
+    if (!f.fontFamily.empty()) {
+        const QString family = QString::fromStdU16String(f.fontFamily);
+        // A missing font falls back to \falt, then to a font of its family class.
+        QStringList families{family};
+        if (!f.fontFallback.empty())
+            families.append(QString::fromStdU16String(f.fontFallback));
+        q.setFontFamilies(families);
+        q.setFontStyleHint(styleHint(f.fontClass));
+        q.setProperty(
+            RtfFontProperty,
+            QVariantList{family, f.fontCharset ? int(*f.fontCharset) : -1, int(f.fontClass)});
+    }
     if (f.fontPitch == richtext::FontPitch::Fixed)
         q.setFontFixedPitch(true);
     if (f.sizeHalfPoints)
@@ -91,8 +128,17 @@ CharFormat fromQt(const QTextCharFormat& q)
 {
     CharFormat f;
     const QStringList families = q.fontFamilies().toStringList();
-    if (!families.isEmpty())
+    if (!families.isEmpty()) {
         f.fontFamily = families.first().toStdU16String();
+        if (families.size() > 1)
+            f.fontFallback = families.at(1).toStdU16String();
+        const QVariantList rtfFont = q.property(RtfFontProperty).toList();
+        if (rtfFont.size() == 3 && rtfFont.at(0).toString() == families.first()) {
+            if (int charset = rtfFont.at(1).toInt(); charset >= 0)
+                f.fontCharset = std::uint8_t(charset);
+            f.fontClass = richtext::FontFamilyClass(rtfFont.at(2).toInt());
+        }
+    }
     if (q.fontFixedPitch())
         f.fontPitch = richtext::FontPitch::Fixed;
     if (q.hasProperty(QTextFormat::FontPointSize))
