@@ -118,6 +118,9 @@ enum class Word : unsigned char
     StyleBasedOn,
     FontFamily,
     FontAltName,
+    Hidden,
+    Raise,
+    Lower,
 };
 
 struct ControlWordInfo

@@ -69,6 +69,8 @@ struct CharFormat
     bool strikeout = false;
     Underline underline = Underline::None;
     VerticalPosition vertical = VerticalPosition::Normal;
+    int raise = 0;                   // RTF \up (positive) and \dn (negative), in half-points
+    bool hidden = false;             // RTF \v
     std::optional<Color> color;      // unset: automatic (the editor's text colour)
     std::optional<Color> background; // unset: none
     friend bool operator==(const CharFormat&, const CharFormat&) = default;

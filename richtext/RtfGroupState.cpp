@@ -92,6 +92,16 @@ bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int p, Grou
     case Word::NoSuperSub:
         c.vertical = VerticalPosition::Normal;
         return true;
+    case Word::Raise:
+    case Word::Lower: {
+        // RTF 1.9.1: \up and \dn default to 6 half-points.
+        int by = hasParameter ? std::clamp(p, -32767, 32767) : 6;
+        c.raise = info.word == Word::Raise ? by : -by;
+        return true;
+    }
+    case Word::Hidden:
+        c.hidden = on;
+        return true;
     case Word::FontSize:
         c.size = hasParameter && p > 0 ? p : 24; // RTF's default is 12 pt
         return true;
@@ -167,6 +177,8 @@ const CharFormat& RunFormatCache::rebuild(const CharState& chars, const RtfFontT
     f.strikeout = chars.strikeout;
     f.underline = chars.underline;
     f.vertical = chars.vertical;
+    f.raise = chars.raise;
+    f.hidden = chars.hidden;
     f.color = colors.at(chars.color);
     f.background = colors.at(chars.background);
     m_format = std::move(f);

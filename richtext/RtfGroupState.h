@@ -21,6 +21,8 @@ struct CharState
     bool strikeout = false;
     Underline underline = Underline::None;
     VerticalPosition vertical = VerticalPosition::Normal;
+    int raise = 0; // half-points
+    bool hidden = false;
     friend bool operator==(const CharState&, const CharState&) = default;
 };
 

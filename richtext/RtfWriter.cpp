@@ -181,6 +181,12 @@ void RtfWriter::writeCharFormat(const CharFormat& format)
         word("super");
     else if (format.vertical == VerticalPosition::Subscript)
         word("sub");
+    if (format.raise > 0)
+        word("up", format.raise);
+    else if (format.raise < 0)
+        word("dn", -format.raise);
+    if (format.hidden)
+        word("v");
     if (format.color)
         word("cf", colorIndex(*format.color));
     if (format.background)

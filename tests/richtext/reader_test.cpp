@@ -222,6 +222,17 @@ TEST(Reader, keepsFontNamesAfterGroupsInTheEntry)
     EXPECT_EQ(formatOf(d, u"a").fontClass, FontFamilyClass::Swiss);
 }
 
+// \v, \up and \dn were dropped: hidden text showed as ordinary text, raised text on the line.
+TEST(Reader, readsHiddenRaisedAndLoweredText)
+{
+    Document d = readRtfDocument("{\\rtf1 a{\\v hid}{\\up up}{\\dn4 dn}{\\up0 b}\\par}");
+    EXPECT_TRUE(formatOf(d, u"hid").hidden);
+    EXPECT_EQ(formatOf(d, u"up").raise, 6);
+    EXPECT_EQ(formatOf(d, u"dn").raise, -4);
+    EXPECT_EQ(formatOf(d, u"b"), CharFormat{});
+    EXPECT_EQ(readRtfDocument(writeRtfDocument(d)), d);
+}
+
 // Formatting that text takes only from its style: a paragraph style based on another, and a
 // character style, applied before the words that follow the style's number.
 TEST(Reader, appliesTheStyleSheet)

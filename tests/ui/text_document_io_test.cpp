@@ -191,6 +191,23 @@ INSTANTIATE_TEST_SUITE_P(
                     UnderlineCase{"wave", U::Wave, QTextCharFormat::WaveUnderline, U::Wave}),
     NamedByWhat{});
 
+// Hidden text is marked by a dotted grey underline that is not written back as one; raised
+// text moves its baseline by its share of the font's size.
+TEST(QtTextFormats, keepHiddenAndRaisedText)
+{
+    auto document =
+        readTextDocument("{\\rtf1 {\\v hidden}{\\v\\uldash own}{\\fs20\\up5 up}{\\dn6 down}\\par}");
+    QTextCursor cursor(document.get());
+    cursor.setPosition(1);
+    EXPECT_EQ(cursor.charFormat().underlineStyle(), QTextCharFormat::DotLine);
+    cursor.setPosition(10);
+    EXPECT_DOUBLE_EQ(cursor.charFormat().baselineOffset(), 25);
+    const QByteArray rtf = writeRtf(*document);
+    for (const char* written : {"\\v hidden", "\\uldash\\v own", "\\fs20\\up5 up", "\\dn6 down"})
+        EXPECT_TRUE(rtf.contains(written)) << written << '\n' << rtf.constData();
+    EXPECT_FALSE(rtf.contains("\\uld\\v")) << rtf.constData();
+}
+
 // The editing area wrote every font as Central European: Qt's formats have no charset.
 TEST(QtTextFormats, keepEachFontsCharsetFamilyAndFallback)
 {

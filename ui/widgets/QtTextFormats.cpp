@@ -13,6 +13,18 @@ namespace {
 // family, as a list of the family they belong to, the charset and the family class, so that a
 // font the user picks later does not inherit them.
 constexpr int RtfFontProperty = QTextFormat::UserProperty + 1;
+// Hidden text (RTF \v): Qt's layout cannot leave characters out, and text that is there but
+// unseen would be deleted unseen, so it shows with the dotted grey underline that word
+// processors mark it with. The value says whether that underline is the mark, not the text's.
+constexpr int HiddenProperty = QTextFormat::UserProperty + 2;
+enum HiddenMark
+{
+    OwnUnderline = 1,
+    MarkUnderline = 2,
+};
+const QColor hiddenMarkColor(128, 128, 128);
+// \up and \dn move by half-points, Qt's baseline offset by a share of the font's size.
+constexpr double defaultPointSize = 12; // RTF's
 
 QFont::StyleHint styleHint(richtext::FontFamilyClass familyClass)
 {
@@ -117,6 +129,18 @@ QTextCharFormat toQt(const CharFormat& f)
         q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (f.vertical == richtext::VerticalPosition::Subscript)
         q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (f.raise != 0) {
+        const double points = f.sizeHalfPoints ? *f.sizeHalfPoints / 2.0 : defaultPointSize;
+        q.setBaselineOffset(f.raise / 2.0 / points * 100);
+    }
+    if (f.hidden) {
+        const bool mark = f.underline == U::None;
+        q.setProperty(HiddenProperty, mark ? MarkUnderline : OwnUnderline);
+        if (mark) {
+            q.setUnderlineStyle(QTextCharFormat::DotLine);
+            q.setUnderlineColor(hiddenMarkColor);
+        }
+    }
     if (f.color)
         q.setForeground(toQColor(*f.color));
     if (f.background)
@@ -169,6 +193,15 @@ CharFormat fromQt(const QTextCharFormat& q)
     default:
         f.underline = U::Single;
         break;
+    }
+    const int hidden = q.intProperty(HiddenProperty);
+    f.hidden = hidden != 0;
+    if (hidden == MarkUnderline)
+        f.underline = U::None;
+    if (q.hasProperty(QTextFormat::TextBaselineOffset) && q.baselineOffset() != 0) {
+        const double points =
+            q.hasProperty(QTextFormat::FontPointSize) ? q.fontPointSize() : defaultPointSize;
+        f.raise = int(std::lround(q.baselineOffset() / 100 * points * 2));
     }
     if (q.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         f.vertical = richtext::VerticalPosition::Superscript;
