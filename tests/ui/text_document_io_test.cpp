@@ -1,10 +1,14 @@
 #include "CaseNames.h"
+#include "DocumentModel.h"
 #include "QtPrinters.h"
 #include "QtTextFormats.h"
+#include "ReadDocument.h"
+#include "RtfTestIo.h"
 #include "TextDocumentIo.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +146,68 @@ TEST(TextDocumentIo, readsLargePlainTextWithLineEndsAcrossItsPieces)
         EXPECT_EQ(document->blockCount(), 3) << before;
         EXPECT_EQ(document->lastBlock().text(), "last");
         EXPECT_EQ(document->firstBlock().length(), before + 1);
+    }
+}
+
+// The paragraphs of a reading, in the formats that the editing area can hold.
+std::vector<richtext::Paragraph> asTheEditorHoldsIt(const richtext::Document& document)
+{
+    std::vector<richtext::Paragraph> paragraphs;
+    for (const richtext::Paragraph& p : document.paragraphs) {
+        richtext::DocumentBuilder builder;
+        for (const richtext::TextRun& run : p.runs)
+            builder.text(run.text, fromQt(toQt(run.format)));
+        builder.endParagraph(fromQt(toQt(p.format)));
+        paragraphs.push_back(builder.take().paragraphs.at(0));
+    }
+    if (paragraphs.empty()) // a QTextDocument always has a block
+        paragraphs.emplace_back();
+    return paragraphs;
+}
+
+std::vector<richtext::Paragraph> paragraphsOf(const QTextDocument& document)
+{
+    richtext::DocumentBuilder builder;
+    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString text = it.fragment().text();
+            builder.text(text.toStdU16String(), fromQt(it.fragment().charFormat()));
+        }
+        builder.endParagraph(fromQt(block.blockFormat()));
+    }
+    return builder.take().paragraphs;
+}
+
+// The editing area read plain text by a way of its own, which split lines where the tool's
+// reading did not. Both must give the same paragraphs in the same formats.
+void expectTheToolsReading(const std::string& bytes, const std::string& what)
+{
+    richtext::DocumentBuilder tool;
+    richtext::readDocument(bytes, tool);
+    const std::vector<richtext::Paragraph> expected = asTheEditorHoldsIt(tool.take());
+    const std::vector<richtext::Paragraph> read =
+        paragraphsOf(*readTextDocument(QByteArray::fromStdString(bytes)));
+    ASSERT_EQ(read.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        ASSERT_TRUE(read[i] == expected[i]) << what << ": paragraph " << i;
+}
+
+TEST(TextDocumentIo, readsAsTheToolDoes)
+{
+    using namespace std::literals;
+    for (std::string_view plain : {""sv, "one\r\ntwo\rthree\nfour\n"sv, "\n\n\r\r\n"sv, "x\r"sv,
+                                   "\xEF\xBB\xBF" "bom\nline"sv, "\xFF\xFE" "a\0\r\0\n\0b\0"sv,
+                                   "\xE8\x9A\xF8\x9E\r\n"sv, "a\0b\tc"sv, "{\\rtx not rtf}\r\n"sv})
+        expectTheToolsReading(std::string(plain), "plain text");
+
+    const std::filesystem::path corpus = BRINDLEMARK_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no RTF corpus at " << corpus << ": only plain text compared";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "rtf")) {
+        std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".rtf" || extension == ".RTF"))
+            expectTheToolsReading(richtext::fileBytes(entry.path().string()),
+                                  entry.path().lexically_relative(corpus).string());
     }
 }
 
