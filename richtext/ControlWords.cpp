@@ -9,6 +9,8 @@ namespace {
 
 // Sorted by name (byte order), so that a duplicate shows.
 constexpr ControlWordInfo controlWords[] = {
+    {"af", Word::ComplexFont},
+    {"afs", Word::ComplexFontSize},
     {"aftncn", Word::SkippedDestination},
     {"aftnsep", Word::SkippedDestination},
     {"aftnsepc", Word::SkippedDestination},

@@ -121,6 +121,8 @@ enum class Word : unsigned char
     Hidden,
     Raise,
     Lower,
+    ComplexFont,
+    ComplexFontSize,
 };
 
 struct ControlWordInfo

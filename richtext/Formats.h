@@ -64,6 +64,10 @@ struct CharFormat
     FontPitch fontPitch = FontPitch::Default; // RTF \fprq
     FontFamilyClass fontClass = FontFamilyClass::Nil;
     std::optional<int> sizeHalfPoints; // unset: the editor's size
+    // RTF \af and \afs: the font and size of complex-script (Arabic, Hebrew...) text.
+    std::u16string complexFontFamily;
+    std::optional<std::uint8_t> complexFontCharset;
+    std::optional<int> complexSizeHalfPoints;
     bool bold = false;
     bool italic = false;
     bool strikeout = false;

@@ -105,6 +105,12 @@ bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int p, Grou
     case Word::FontSize:
         c.size = hasParameter && p > 0 ? p : 24; // RTF's default is 12 pt
         return true;
+    case Word::ComplexFont:
+        c.complexFont = p;
+        return true;
+    case Word::ComplexFontSize:
+        c.complexSize = hasParameter && p > 0 ? p : 24;
+        return true;
     case Word::Color:
         c.color = p;
         return true;
@@ -172,6 +178,12 @@ const CharFormat& RunFormatCache::rebuild(const CharState& chars, const RtfFontT
     }
     if (chars.size > 0)
         f.sizeHalfPoints = chars.size;
+    if (const FontEntry* font = fonts.find(chars.complexFont)) {
+        f.complexFontFamily = font->name;
+        f.complexFontCharset = font->charset;
+    }
+    if (chars.complexSize > 0)
+        f.complexSizeHalfPoints = chars.complexSize;
     f.bold = chars.bold;
     f.italic = chars.italic;
     f.strikeout = chars.strikeout;

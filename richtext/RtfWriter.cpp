@@ -167,6 +167,15 @@ void RtfWriter::writeCharFormat(const CharFormat& format)
     }
     if (format.sizeHalfPoints)
         word("fs", *format.sizeHalfPoints);
+    if (!format.complexFontFamily.empty()) {
+        CharFormat complex;
+        complex.fontFamily = format.complexFontFamily;
+        const Font& entry =
+            font(complex, format.complexFontCharset.value_or(centralEuropeanCharset));
+        word("af", int(&entry - m_fonts.data()));
+    }
+    if (format.complexSizeHalfPoints)
+        word("afs", *format.complexSizeHalfPoints);
     if (format.bold)
         word("b");
     if (format.italic)

@@ -231,6 +231,14 @@ TEST(Reader, readsHiddenRaisedAndLoweredText)
     EXPECT_EQ(formatOf(d, u"dn").raise, -4);
     EXPECT_EQ(formatOf(d, u"b"), CharFormat{});
     EXPECT_EQ(readRtfDocument(writeRtfDocument(d)), d);
+    // Complex-script fonts and sizes, which the writer dropped.
+    Document complex =
+        readRtfDocument("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset177 "
+                        "David;}}\\f0\\af1\\afs28 x\\par}");
+    EXPECT_EQ(formatOf(complex, u"x").complexFontFamily, u"David");
+    EXPECT_EQ(formatOf(complex, u"x").complexFontCharset, 177);
+    EXPECT_EQ(formatOf(complex, u"x").complexSizeHalfPoints, 28);
+    EXPECT_EQ(readRtfDocument(writeRtfDocument(complex)), complex);
 }
 
 // Formatting that text takes only from its style: a paragraph style based on another, and a

@@ -196,7 +196,10 @@ TEST(TextDocumentIo, readsAsTheToolDoes)
 {
     using namespace std::literals;
     for (std::string_view plain : {""sv, "one\r\ntwo\rthree\nfour\n"sv, "\n\n\r\r\n"sv, "x\r"sv,
-                                   "\xEF\xBB\xBF" "bom\nline"sv, "\xFF\xFE" "a\0\r\0\n\0b\0"sv,
+                                   "\xEF\xBB\xBF"
+                                   "bom\nline"sv,
+                                   "\xFF\xFE"
+                                   "a\0\r\0\n\0b\0"sv,
                                    "\xE8\x9A\xF8\x9E\r\n"sv, "a\0b\tc"sv, "{\\rtx not rtf}\r\n"sv})
         expectTheToolsReading(std::string(plain), "plain text");
 
@@ -259,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Hidden text is marked by a dotted grey underline that is not written back as one; raised
 // text moves its baseline by its share of the font's size.
-TEST(QtTextFormats, keepHiddenAndRaisedText)
+TEST(QtTextFormats, keepHiddenRaisedAndComplexScriptText)
 {
     auto document =
         readTextDocument("{\\rtf1 {\\v hidden}{\\v\\uldash own}{\\fs20\\up5 up}{\\dn6 down}\\par}");
@@ -272,6 +275,8 @@ TEST(QtTextFormats, keepHiddenAndRaisedText)
     for (const char* written : {"\\v hidden", "\\uldash\\v own", "\\fs20\\up5 up", "\\dn6 down"})
         EXPECT_TRUE(rtf.contains(written)) << written << '\n' << rtf.constData();
     EXPECT_FALSE(rtf.contains("\\uld\\v")) << rtf.constData();
+    const QByteArray complex = "{\\rtf1{\\fonttbl{\\f0\\fcharset177 David;}}\\af0\\afs28 x\\par}";
+    EXPECT_TRUE(writeRtf(*readTextDocument(complex)).contains("\\af0\\afs28 x"));
 }
 
 // The editing area wrote every font as Central European: Qt's formats have no charset.

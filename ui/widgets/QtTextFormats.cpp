@@ -13,6 +13,9 @@ namespace {
 // family, as a list of the family they belong to, the charset and the family class, so that a
 // font the user picks later does not inherit them.
 constexpr int RtfFontProperty = QTextFormat::UserProperty + 1;
+// The font and size of complex-script text (RTF \af, \afs), which Qt does not tell apart:
+// family, charset and size, -1 where unset.
+constexpr int ComplexFontProperty = QTextFormat::UserProperty + 3;
 // Hidden text (RTF \v): Qt's layout cannot leave characters out, and text that is there but
 // unseen would be deleted unseen, so it shows with the dotted grey underline that word
 // processors mark it with. The value says whether that underline is the mark, not the text's.
@@ -129,6 +132,11 @@ QTextCharFormat toQt(const CharFormat& f)
         q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (f.vertical == richtext::VerticalPosition::Subscript)
         q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (!f.complexFontFamily.empty() || f.complexSizeHalfPoints)
+        q.setProperty(ComplexFontProperty,
+                      QVariantList{QString::fromStdU16String(f.complexFontFamily),
+                                   f.complexFontCharset ? int(*f.complexFontCharset) : -1,
+                                   f.complexSizeHalfPoints.value_or(-1)});
     if (f.raise != 0) {
         const double points = f.sizeHalfPoints ? *f.sizeHalfPoints / 2.0 : defaultPointSize;
         q.setBaselineOffset(f.raise / 2.0 / points * 100);
@@ -193,6 +201,14 @@ CharFormat fromQt(const QTextCharFormat& q)
     default:
         f.underline = U::Single;
         break;
+    }
+    if (const QVariantList complex = q.property(ComplexFontProperty).toList();
+        complex.size() == 3) {
+        f.complexFontFamily = complex.at(0).toString().toStdU16String();
+        if (int charset = complex.at(1).toInt(); charset >= 0)
+            f.complexFontCharset = std::uint8_t(charset);
+        if (int size = complex.at(2).toInt(); size > 0)
+            f.complexSizeHalfPoints = size;
     }
     const int hidden = q.intProperty(HiddenProperty);
     f.hidden = hidden != 0;
