@@ -167,15 +167,21 @@ void RtfWriter::writeCharFormat(const CharFormat& format)
     }
     if (format.sizeHalfPoints)
         word("fs", *format.sizeHalfPoints);
-    if (!format.complexFontFamily.empty()) {
-        CharFormat complex;
-        complex.fontFamily = format.complexFontFamily;
-        const Font& entry =
-            font(complex, format.complexFontCharset.value_or(centralEuropeanCharset));
-        word("af", int(&entry - m_fonts.data()));
+    if (!format.complexFontFamily.empty() || format.complexSizeHalfPoints) {
+        // As Word writes them: \af and \afs name the complex-script font only after \rtlch;
+        // LibreOffice takes them for all text elsewhere.
+        word("rtlch");
+        if (!format.complexFontFamily.empty()) {
+            CharFormat complex;
+            complex.fontFamily = format.complexFontFamily;
+            const Font& entry =
+                font(complex, format.complexFontCharset.value_or(centralEuropeanCharset));
+            word("af", int(&entry - m_fonts.data()));
+        }
+        if (format.complexSizeHalfPoints)
+            word("afs", *format.complexSizeHalfPoints);
+        word("ltrch");
     }
-    if (format.complexSizeHalfPoints)
-        word("afs", *format.complexSizeHalfPoints);
     if (format.bold)
         word("b");
     if (format.italic)

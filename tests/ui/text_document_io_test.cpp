@@ -276,7 +276,7 @@ TEST(QtTextFormats, keepHiddenRaisedAndComplexScriptText)
         EXPECT_TRUE(rtf.contains(written)) << written << '\n' << rtf.constData();
     EXPECT_FALSE(rtf.contains("\\uld\\v")) << rtf.constData();
     const QByteArray complex = "{\\rtf1{\\fonttbl{\\f0\\fcharset177 David;}}\\af0\\afs28 x\\par}";
-    EXPECT_TRUE(writeRtf(*readTextDocument(complex)).contains("\\af0\\afs28 x"));
+    EXPECT_TRUE(writeRtf(*readTextDocument(complex)).contains("\\rtlch\\af0\\afs28\\ltrch x"));
 }
 
 // The editing area wrote every font as Central European: Qt's formats have no charset.
