@@ -8,8 +8,8 @@ namespace richtext {
 // What the text of a group is: each destination has its own reader of words and text.
 enum class Destination : std::uint8_t
 {
-    Anywhere,    // in the control-word table only: the word acts in every destination
-    Text,        // the body, field results
+    Anywhere, // in the control-word table only: the word acts in every destination
+    Text,     // the body, field results
     FontTable,
     ColorTable,
     IgnoreText,  // \upr and \object: the text is not shown, but \ud and \result inside are
@@ -18,6 +18,8 @@ enum class Destination : std::uint8_t
     LevelText,   // a list level's label template
     OldList,     // \pn, the numbering of Word 6 and 95
     OldListText, // its \pntxtb and \pntxta
+    FontAltName, // \falt in a font's entry
+    StyleSheet,
 };
 
 // What the reader does with a control word. Several words share a meaning (\sect and \page
@@ -109,13 +111,27 @@ enum class Word : unsigned char
     UnderlineThick,
     UnderlineWords,
     UnicodeAlternative,
+    StyleSheet,
+    Style,
+    CharacterStyle,
+    OtherStyle,
+    StyleBasedOn,
+    FontFamily,
+    FontAltName,
+    Hidden,
+    Raise,
+    Lower,
+    ComplexFont,
+    ComplexFontSize,
 };
 
 struct ControlWordInfo
 {
     std::string_view name;
     Word word = Word::Unknown;
-    char16_t character = 0; // for Word::Character; the number format of Word::OldListFormat
+    // For Word::Character; the number format of Word::OldListFormat; the FontFamilyClass of
+    // Word::FontFamily.
+    char16_t character = 0;
     // The one destination the word acts in; elsewhere the reader ignores it.
     Destination destination = Destination::Anywhere;
 };

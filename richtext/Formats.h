@@ -43,17 +43,38 @@ enum class FontPitch : std::uint8_t
     Variable,
 };
 
+// RTF's font families (\fnil, \froman...): what a missing font falls back to.
+enum class FontFamilyClass : std::uint8_t
+{
+    Nil,
+    Roman,  // serif
+    Swiss,  // sans serif
+    Modern, // monospace
+    Script,
+    Decor,
+    Tech, // symbols
+    Bidi,
+};
+
 struct CharFormat
 {
     std::u16string fontFamily;                // empty: the editor's font
+    std::u16string fontFallback;              // RTF \falt: used when fontFamily is missing
     std::optional<std::uint8_t> fontCharset;  // RTF \fcharset; unset: not named
     FontPitch fontPitch = FontPitch::Default; // RTF \fprq
-    std::optional<int> sizeHalfPoints;        // unset: the editor's size
+    FontFamilyClass fontClass = FontFamilyClass::Nil;
+    std::optional<int> sizeHalfPoints; // unset: the editor's size
+    // RTF \af and \afs: the font and size of complex-script (Arabic, Hebrew...) text.
+    std::u16string complexFontFamily;
+    std::optional<std::uint8_t> complexFontCharset;
+    std::optional<int> complexSizeHalfPoints;
     bool bold = false;
     bool italic = false;
     bool strikeout = false;
     Underline underline = Underline::None;
     VerticalPosition vertical = VerticalPosition::Normal;
+    int raise = 0;                   // RTF \up (positive) and \dn (negative), in half-points
+    bool hidden = false;             // RTF \v
     std::optional<Color> color;      // unset: automatic (the editor's text colour)
     std::optional<Color> background; // unset: none
     friend bool operator==(const CharFormat&, const CharFormat&) = default;

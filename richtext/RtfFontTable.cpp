@@ -11,13 +11,14 @@ void RtfFontTable::begin()
     m_hasPending = false;
 }
 
-bool RtfFontTable::controlWord(Word word, int parameter)
+bool RtfFontTable::controlWord(Word word, int parameter, std::size_t depth)
 {
     switch (word) {
     case Word::Font:
         commit();
         m_pending = {};
         m_pendingNumber = parameter;
+        m_pendingDepth = depth;
         m_hasPending = true;
         return true;
     case Word::FontCharset:
@@ -31,6 +32,9 @@ bool RtfFontTable::controlWord(Word word, int parameter)
             return false;
         m_pending.codePage = parameter;
         return true;
+    case Word::FontFamily:
+        m_pending.familyClass = FontFamilyClass(parameter);
+        return false;
     case Word::FontPitch:
         m_pending.pitch = parameter == 1   ? FontPitch::Fixed
                           : parameter == 2 ? FontPitch::Variable
@@ -47,6 +51,18 @@ void RtfFontTable::character(char16_t c)
         m_pending.name += c;
 }
 
+void RtfFontTable::closeGroup(std::size_t depth)
+{
+    if (depth <= m_pendingDepth)
+        commit();
+}
+
+void RtfFontTable::altNameCharacter(char16_t c)
+{
+    if (m_hasPending)
+        m_pending.altName += c;
+}
+
 void RtfFontTable::commit()
 {
     if (!m_hasPending)
@@ -56,6 +72,9 @@ void RtfFontTable::commit()
     auto& name = m_pending.name;
     name.erase(0, std::min(name.find_first_not_of(u' '), name.size()));
     name.erase(std::min(name.find_last_not_of(u' ') + 1, name.size()));
+    auto& alt = m_pending.altName;
+    alt.erase(0, std::min(alt.find_first_not_of(u' '), alt.size()));
+    alt.erase(std::min(alt.find_last_not_of(u' ') + 1, alt.size()));
     m_fonts[m_pendingNumber] = std::move(m_pending);
     m_pending = {};
     ++m_revision;

@@ -92,8 +92,24 @@ bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int p, Grou
     case Word::NoSuperSub:
         c.vertical = VerticalPosition::Normal;
         return true;
+    case Word::Raise:
+    case Word::Lower: {
+        // RTF 1.9.1: \up and \dn default to 6 half-points.
+        int by = hasParameter ? std::clamp(p, -32767, 32767) : 6;
+        c.raise = info.word == Word::Raise ? by : -by;
+        return true;
+    }
+    case Word::Hidden:
+        c.hidden = on;
+        return true;
     case Word::FontSize:
         c.size = hasParameter && p > 0 ? p : 24; // RTF's default is 12 pt
+        return true;
+    case Word::ComplexFont:
+        c.complexFont = p;
+        return true;
+    case Word::ComplexFontSize:
+        c.complexSize = hasParameter && p > 0 ? p : 24;
         return true;
     case Word::Color:
         c.color = p;
@@ -155,16 +171,26 @@ const CharFormat& RunFormatCache::rebuild(const CharState& chars, const RtfFontT
     CharFormat f;
     if (const FontEntry* font = fonts.find(chars.font)) {
         f.fontFamily = font->name;
+        f.fontFallback = font->altName;
+        f.fontClass = font->familyClass;
         f.fontCharset = font->charset;
         f.fontPitch = font->pitch;
     }
     if (chars.size > 0)
         f.sizeHalfPoints = chars.size;
+    if (const FontEntry* font = fonts.find(chars.complexFont)) {
+        f.complexFontFamily = font->name;
+        f.complexFontCharset = font->charset;
+    }
+    if (chars.complexSize > 0)
+        f.complexSizeHalfPoints = chars.complexSize;
     f.bold = chars.bold;
     f.italic = chars.italic;
     f.strikeout = chars.strikeout;
     f.underline = chars.underline;
     f.vertical = chars.vertical;
+    f.raise = chars.raise;
+    f.hidden = chars.hidden;
     f.color = colors.at(chars.color);
     f.background = colors.at(chars.background);
     m_format = std::move(f);

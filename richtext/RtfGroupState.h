@@ -14,6 +14,8 @@ struct CharState
 {
     int font = -1; // font number, -1: none
     int size = -1; // half-points, -1: unset
+    int complexFont = -1;
+    int complexSize = -1;
     int color = -1;
     int background = -1;
     bool bold = false;
@@ -21,6 +23,8 @@ struct CharState
     bool strikeout = false;
     Underline underline = Underline::None;
     VerticalPosition vertical = VerticalPosition::Normal;
+    int raise = 0; // half-points
+    bool hidden = false;
     friend bool operator==(const CharState&, const CharState&) = default;
 };
 

@@ -8,6 +8,7 @@
 #include "RtfGroupState.h"
 #include "RtfListLabel.h"
 #include "RtfLists.h"
+#include "RtfStyleSheet.h"
 #include "RtfTokenizer.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ private:
     int m_defaultFont = -1;
     RtfFontTable m_fonts;
     RtfColorTable m_colors;
+    RtfStyleSheet m_styles;
     RtfListTable m_lists;
     RtfOldListNumbering m_oldList; // of the paragraphs since \pard
 
@@ -159,11 +161,16 @@ void Reader::closeGroup()
         --m_unsavedDepth;
         return;
     }
+    // The last paragraph needs no \par: it ends with the document's group, in its own format.
+    if (m_saved.size() == 1 && (m_paragraphHasText || m_pendingCells > 0))
+        endParagraph();
     Destination closing = m_state.destination;
     if (closing == Destination::FontTable)
-        m_fonts.commit();
+        m_fonts.closeGroup(m_saved.size());
     else if (closing == Destination::ColorTable)
         m_colors.close();
+    else if (closing == Destination::StyleSheet)
+        m_styles.closeGroup(m_saved.size());
     m_state = std::move(m_saved.back());
     m_saved.pop_back();
     if (closing == Destination::FontTable && m_state.destination != Destination::FontTable)
@@ -198,6 +205,9 @@ void Reader::controlWord(const Token& token)
         skipGroup();
         return;
     }
+    if (s.destination == Destination::StyleSheet &&
+        m_styles.controlWord(info, token.hasParameter, p))
+        return;
     if (info.destination != Destination::Anywhere && info.destination != s.destination)
         return;
     switch (info.word) {
@@ -226,7 +236,9 @@ void Reader::controlWord(const Token& token)
         character(info.character);
         return;
     case Word::Unicode:
-        character(char16_t(p < 0 ? p + 65536 : p));
+        // RTF 1.9.1, \uN: N is a signed 16-bit number; beyond that it is damage, not text.
+        if (p >= -32768 && p <= 65535)
+            character(char16_t(p < 0 ? p + 65536 : p));
         m_skipCount = s.unicodeSkip;
         return;
     case Word::UnicodeSkip:
@@ -286,6 +298,22 @@ void Reader::controlWord(const Token& token)
     case Word::FontPitch:
         fontTableWord(info.word, p);
         return;
+    case Word::FontFamily:
+        fontTableWord(info.word, int(info.character));
+        return;
+    case Word::FontAltName:
+        s.destination = Destination::FontAltName;
+        return;
+    case Word::StyleSheet:
+        s.destination = Destination::StyleSheet;
+        m_styles.begin(m_saved.size());
+        return;
+    case Word::Style:
+        m_styles.apply(StyleKind::Paragraph, p, s);
+        break;
+    case Word::CharacterStyle:
+        m_styles.apply(StyleKind::Character, p, s);
+        break;
     case Word::ColorTable:
         s.destination = Destination::ColorTable;
         m_colors.begin();
@@ -358,7 +386,7 @@ void Reader::controlWord(const Token& token)
 void Reader::fontTableWord(Word word, int parameter)
 {
     // The font's name is in its own code page.
-    if (m_fonts.controlWord(word, parameter)) {
+    if (m_fonts.controlWord(word, parameter, m_saved.size())) {
         int codePage = m_fonts.pendingCodePage();
         m_state.codePage = CodePage::byNumber(codePage ? codePage : m_ansiCodePage);
     }
@@ -445,10 +473,20 @@ void Reader::byte(std::uint8_t b)
         m_fonts.commit();
         return;
     }
+    if (s.destination == Destination::StyleSheet) {
+        if (b == ';')
+            m_styles.endEntry();
+        return; // a style's name
+    }
     if (s.destination == Destination::LevelText) {
         // Bytes 0-8 are level numbers here, not control characters.
         if (b != ';')
             m_lists.levelText(b < 0x20 ? char16_t(b) : s.codePage.decode(b));
+        return;
+    }
+    if (b == 0) {
+        // An invalid \' escape, or a NUL: nothing, and no half of a double-byte character.
+        m_leadByte = 0;
         return;
     }
     if (s.symbolFont) {
@@ -478,6 +516,9 @@ void Reader::character(char16_t ch)
     case Destination::FontTable:
         m_fonts.character(ch);
         return;
+    case Destination::FontAltName:
+        m_fonts.altNameCharacter(ch);
+        return;
     case Destination::LevelText:
         m_lists.levelText(ch);
         return;
@@ -492,6 +533,7 @@ void Reader::character(char16_t ch)
     case Destination::IgnoreText:
     case Destination::ListTable:
     case Destination::OldList:
+    case Destination::StyleSheet:
         return;
     }
     if (!atPlainBodyText()) {

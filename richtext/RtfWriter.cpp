@@ -102,13 +102,23 @@ std::string RtfWriter::finish()
         const Font& font = m_fonts[i];
         file += "\r\n{";
         m_lineStart = file.size();
+        static constexpr std::string_view families[] = {"fnil",    "froman", "fswiss", "fmodern",
+                                                        "fscript", "fdecor", "ftech",  "fbidi"};
         word("f", int(i));
-        word("fnil");
+        word(families[std::size_t(font.familyClass)]);
         word("fcharset", font.charset);
         if (font.pitch != FontPitch::Default)
             word("fprq", font.pitch == FontPitch::Fixed ? 1 : 2);
+        // A symbol font's encoder gives glyphs, not letters: its name is in the document's page.
+        const std::uint8_t* nameEncoder =
+            font.charset == symbolCharset ? CodePage::windows1250().encoder() : font.encoder;
+        if (!font.fallback.empty()) {
+            file += "{\\*\\falt ";
+            writeText(font.fallback, nameEncoder);
+            file += '}';
+        }
         file += ' ';
-        writeText(font.family, font.encoder);
+        writeText(font.family, nameEncoder);
         file += ";}";
     }
     file += "}\r\n";
@@ -151,12 +161,27 @@ void RtfWriter::writeCharFormat(const CharFormat& format)
         // Without a font the text is in the document's code page.
         m_encoder = CodePage::windows1250().encoder();
     } else {
-        const Font& entry = font(format.fontFamily, charset, format.fontPitch);
+        const Font& entry = font(format, charset);
         word("f", int(&entry - m_fonts.data()));
         m_encoder = entry.encoder;
     }
     if (format.sizeHalfPoints)
         word("fs", *format.sizeHalfPoints);
+    if (!format.complexFontFamily.empty() || format.complexSizeHalfPoints) {
+        // As Word writes them: \af and \afs name the complex-script font only after \rtlch;
+        // LibreOffice takes them for all text elsewhere.
+        word("rtlch");
+        if (!format.complexFontFamily.empty()) {
+            CharFormat complex;
+            complex.fontFamily = format.complexFontFamily;
+            const Font& entry =
+                font(complex, format.complexFontCharset.value_or(centralEuropeanCharset));
+            word("af", int(&entry - m_fonts.data()));
+        }
+        if (format.complexSizeHalfPoints)
+            word("afs", *format.complexSizeHalfPoints);
+        word("ltrch");
+    }
     if (format.bold)
         word("b");
     if (format.italic)
@@ -171,6 +196,12 @@ void RtfWriter::writeCharFormat(const CharFormat& format)
         word("super");
     else if (format.vertical == VerticalPosition::Subscript)
         word("sub");
+    if (format.raise > 0)
+        word("up", format.raise);
+    else if (format.raise < 0)
+        word("dn", -format.raise);
+    if (format.hidden)
+        word("v");
     if (format.color)
         word("cf", colorIndex(*format.color));
     if (format.background)
@@ -271,18 +302,20 @@ void RtfWriter::word(std::string_view name, int parameter)
     appendNumber(*m_target, parameter);
 }
 
-const RtfWriter::Font& RtfWriter::font(std::u16string_view family, std::uint8_t charset,
-                                       FontPitch pitch)
+const RtfWriter::Font& RtfWriter::font(const CharFormat& format, std::uint8_t charset)
 {
     const auto matches = [&](const Font& font) {
-        return font.charset == charset && font.pitch == pitch && font.family == family;
+        return font.charset == charset && font.pitch == format.fontPitch &&
+               font.familyClass == format.fontClass && font.family == format.fontFamily &&
+               font.fallback == format.fontFallback;
     };
     if (m_lastFont < m_fonts.size() && matches(m_fonts[m_lastFont]))
         return m_fonts[m_lastFont];
     auto it = std::find_if(m_fonts.begin(), m_fonts.end(), matches);
     if (it == m_fonts.end())
         it = m_fonts.insert(m_fonts.end(),
-                            {std::u16string(family), charset, pitch, encoderFor(charset)});
+                            {format.fontFamily, format.fontFallback, charset, format.fontPitch,
+                             format.fontClass, encoderFor(charset)});
     m_lastFont = std::size_t(it - m_fonts.begin());
     return *it;
 }

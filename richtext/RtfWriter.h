@@ -16,8 +16,9 @@ namespace richtext {
 //   writer.endParagraph(paragraphFormat);
 //   std::string rtf = writer.finish();
 //
-// The file is \ansi\ansicpg1250 with a font table (every font with its \fcharset; a font
-// without a charset is written as Central European, 238) and a colour table. Text in a font
+// The file is \ansi\ansicpg1250 with a font table (every font with its family, its \fcharset
+// and its \falt; a font without a charset is written as Central European, 238) and a colour
+// table. Font names are in their font's code page, symbol fonts' in the document's. Text in a font
 // whose charset has a single-byte code page is written as \'hh in that page; every other
 // character as \uN with a "?" fallback, UTF-16 surrogates as two \u. Every paragraph ends with
 // \par. Lines stay short and break only between tokens, where RTF ignores line ends. The same
@@ -38,8 +39,10 @@ private:
     struct Font
     {
         std::u16string family;
+        std::u16string fallback;
         std::uint8_t charset;
         FontPitch pitch;
+        FontFamilyClass familyClass;
         const std::uint8_t* encoder; // for text in this font
     };
 
@@ -49,8 +52,8 @@ private:
     void word(std::string_view name, int parameter);
     void word(std::string_view name);
     void breakLongLine();
-    // The font's entry in the font table, added when new.
-    const Font& font(std::u16string_view family, std::uint8_t charset, FontPitch pitch);
+    // The entry in the font table of the format's font, added when new.
+    const Font& font(const CharFormat& format, std::uint8_t charset);
     int colorIndex(Color color);
 
     std::vector<std::string> m_chunks; // the body so far; the header goes before it in finish()

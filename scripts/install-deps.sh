@@ -8,7 +8,9 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdg-utils
     desktop-file-utils appstream x11-utils dpkg-dev
-    fonts-liberation2 # Arial's metrics, for the texts laid out in Arial
+    # Metric-compatible stand-ins for Word's fonts, so lines break where they did when written:
+    # Arial, Times New Roman and Courier New; Calibri; Cambria.
+    fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
     # The printing tests' own spooler: cupsd, the generic PDF printer driver, ipptool, pdfinfo.
     cups cups-client cups-filters cups-ipp-utils poppler-utils
 )

@@ -1,5 +1,6 @@
 // Real-world RTF files (Word, WordPad, LibreOffice, TextEdit, Outlook, pandoc...) beside the
-// project, each with LibreOffice's reading of it: our words must match on nearly every file.
+// project, each with LibreOffice's reading of it: our words must match, file by file, on every
+// file that matched before.
 #include "DocumentModel.h"
 #include "ReadDocument.h"
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -64,6 +66,28 @@ std::string lower(std::string s)
     return s;
 }
 
+// The files under rtf/ whose words differ from LibreOffice's reading today; every other file must
+// keep agreeing. A file that comes to agree can leave the list.
+const std::set<std::string> knownDifferences = {
+    "apache-tika/tika-parsers/tika-parsers-standard/tika-parsers-standard-modules/"
+    "tika-parser-microsoft-module/src/test/resources/test-documents/testRTFHyperlinkAndStyles.rtf",
+    "apache-tika/tika-parsers/tika-parsers-standard/tika-parsers-standard-modules/"
+    "tika-parser-microsoft-module/src/test/resources/test-documents/testRTFInvalidUnicode.rtf",
+    "apache-tika/tika-parsers/tika-parsers-standard/tika-parsers-standard-modules/"
+    "tika-parser-microsoft-module/src/test/resources/test-documents/"
+    "testRTFTableCellSeparation2.rtf",
+    "erdomke-RtfPipe/RtfPipe.Tests/Files/Test01.rtf",
+    "erdomke-RtfPipe/RtfPipe.Tests/Files/phprtflite/footnotes.rtf",
+    "erdomke-RtfPipe/RtfPipe.Tests/Files/rtf2xml/complex_list_diff_styles.rtf",
+    "erdomke-RtfPipe/RtfPipe.Tests/Files/rtf2xml/fields_simple_format_switch.rtf",
+    "erdomke-RtfPipe/RtfPipe.Tests/Files/rtf2xml/old3_from_web.rtf",
+    "erdomke-RtfPipe/RtfPipe.Tests/Files/rtf2xml/outline_list.rtf",
+    "jgm-pandoc/test/rtf/table_nested_malformed_itap.rtf",
+    "jgm-pandoc/test/rtf/table_simple.rtf",
+    "seamustuohy-RTFDE/tests/test_data/rtf_parsing/surrogate_pairs.rtf",
+    "seamustuohy-RTFDE/tests/test_data/rtf_parsing/windows_950.rtf",
+};
+
 TEST(Fidelity, matchesLibreOfficeOnTheCorpus)
 {
     const fs::path corpus = BRINDLEMARK_CORPUS_DIR;
@@ -88,16 +112,20 @@ TEST(Fidelity, matchesLibreOfficeOnTheCorpus)
         if (words(ours) == words(theirs))
             ++agree;
         else
-            differing.push_back(fs::relative(path, corpus).string());
+            differing.push_back(fs::relative(path, corpus / "rtf").string());
     }
     ASSERT_GT(total, 0) << "the corpus has no readings";
     std::sort(differing.begin(), differing.end());
-    for (const std::string& file : differing)
-        std::cout << "differs: " << file << '\n';
-    double share = double(agree) / total;
-    std::cout << "words agree on " << agree << " of " << total << " files (" << 100 * share
-              << " %)\n";
-    EXPECT_GE(share, 0.95);
+    for (const std::string& file : differing) {
+        if (!knownDifferences.contains(file))
+            ADD_FAILURE() << "no longer agrees with LibreOffice: " << file;
+    }
+    for (const std::string& file : knownDifferences) {
+        if (!std::binary_search(differing.begin(), differing.end(), file))
+            std::cout << "agrees now, can leave the list: " << file << '\n';
+    }
+    std::cout << "words agree on " << agree << " of " << total << " files ("
+              << 100.0 * agree / total << " %)\n";
 }
 
 } // namespace

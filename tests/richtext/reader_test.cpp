@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a fallback ends at a group boundary", "{\\rtf1\\uc3 \\u345{x}}", "řx\n"},
         // pandoc writes "\u8226 \tab" under \uc1; Word and LibreOffice keep the tab.
         TextCase{"... and at a control word", "{\\rtf1 \\u8226 \\tab x}", "\u2022\tx\n"},
+        TextCase{"\\u beyond 16 bits and invalid \\' give nothing",
+                 "{\\rtf1\\ansicpg932 a\\u2147483647?b\\u-40000?c\\'zzd\\'82\\'4?e}", "abcde\n"},
         TextCase{"ignorable and non-text destinations",
                  "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\*\\foo F}"
                  "{\\*\\generator G;}{\\footer F}a{\\pict\\wmetafile8 0102}b{\\*\\bkmkstart x}c}",
@@ -168,15 +170,16 @@ TEST(Reader, reportsWhatIsNotRtfAndDamage)
 TEST(Reader, readsCharacterFormats)
 {
     Document d = readRtfDocument("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset238\\fprq2 Arial;}"
-                      "{\\f1\\fmodern\\fprq1 Courier New;}}"
-                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                      "\\f0\\fs28\\b B\\b0\\i I\\i0\\strike S\\strike0\\ul U\\ulnone"
-                      "\\uldb D\\ul0\\super P\\nosupersub\\sub Q\\sub0\\cf1 C\\cf0"
-                      "\\highlight2 H\\highlight0\\cb1 K\\plain\\f1 M}");
+                                 "{\\f1\\fmodern\\fprq1 Courier New;}}"
+                                 "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                 "\\f0\\fs28\\b B\\b0\\i I\\i0\\strike S\\strike0\\ul U\\ulnone"
+                                 "\\uldb D\\ul0\\super P\\nosupersub\\sub Q\\sub0\\cf1 C\\cf0"
+                                 "\\highlight2 H\\highlight0\\cb1 K\\plain\\f1 M}");
     CharFormat base;
     base.fontFamily = u"Arial";
     base.fontCharset = 238;
     base.fontPitch = FontPitch::Variable;
+    base.fontClass = FontFamilyClass::Swiss;
     base.sizeHalfPoints = 28;
     auto with = [&](auto change) {
         CharFormat f = base;
@@ -199,7 +202,64 @@ TEST(Reader, readsCharacterFormats)
     CharFormat plain;
     plain.fontFamily = u"Courier New";
     plain.fontPitch = FontPitch::Fixed;
+    plain.fontClass = FontFamilyClass::Modern;
     EXPECT_EQ(formatOf(d, u"M"), plain);
+}
+
+// Word writes {\*\panose}, {\*\falt} and {\*\fname} before a font's name; closing one of them
+// once committed the entry without its name.
+TEST(Reader, keepsFontNamesAfterGroupsInTheEntry)
+{
+    Document d =
+        readRtfDocument("{\\rtf1\\ansi{\\fonttbl{\\f1\\fswiss{\\*\\panose 020b0604020202020204}"
+                        "Arial;}{\\f2{\\*\\fname X;}{\\*\\falt Y}Times;}\\f3 Bare;}"
+                        "\\f1 a\\f2 b\\f3 c\\par}");
+    EXPECT_EQ(formatOf(d, u"a").fontFamily, u"Arial");
+    EXPECT_EQ(formatOf(d, u"b").fontFamily, u"Times");
+    EXPECT_EQ(formatOf(d, u"c").fontFamily, u"Bare");
+    // \falt is the font to use where the named one is missing; the family picks one too.
+    EXPECT_EQ(formatOf(d, u"b").fontFallback, u"Y");
+    EXPECT_EQ(formatOf(d, u"a").fontClass, FontFamilyClass::Swiss);
+}
+
+// \v, \up and \dn were dropped: hidden text showed as ordinary text, raised text on the line.
+TEST(Reader, readsHiddenRaisedAndLoweredText)
+{
+    Document d = readRtfDocument("{\\rtf1 a{\\v hid}{\\up up}{\\dn4 dn}{\\up0 b}\\par}");
+    EXPECT_TRUE(formatOf(d, u"hid").hidden);
+    EXPECT_EQ(formatOf(d, u"up").raise, 6);
+    EXPECT_EQ(formatOf(d, u"dn").raise, -4);
+    EXPECT_EQ(formatOf(d, u"b"), CharFormat{});
+    EXPECT_EQ(readRtfDocument(writeRtfDocument(d)), d);
+    // Complex-script fonts and sizes, which the writer dropped.
+    Document complex =
+        readRtfDocument("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset177 "
+                        "David;}}\\f0\\af1\\afs28 x\\par}");
+    EXPECT_EQ(formatOf(complex, u"x").complexFontFamily, u"David");
+    EXPECT_EQ(formatOf(complex, u"x").complexFontCharset, 177);
+    EXPECT_EQ(formatOf(complex, u"x").complexSizeHalfPoints, 28);
+    EXPECT_EQ(readRtfDocument(writeRtfDocument(complex)), complex);
+}
+
+// Formatting that text takes only from its style: a paragraph style based on another, and a
+// character style, applied before the words that follow the style's number.
+TEST(Reader, appliesTheStyleSheet)
+{
+    Document d = readRtfDocument(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}{\\stylesheet{\\s0\\qj\\fs20 Normal;}"
+        "{\\s1\\b\\fs32{\\*\\keycode x}\\sbasedon0 heading 1;}{\\*\\cs10\\i\\f1 Emphasis;}}"
+        "\\pard\\s1\\fs28 head\\par\\pard\\plain\\s1 bold{\\cs10 em}\\par\\pard\\plain "
+        "plain\\par}");
+    ASSERT_EQ(d.paragraphs.size(), 3u);
+    EXPECT_EQ(d.paragraphs[0].format.alignment, Alignment::Justify);
+    EXPECT_TRUE(formatOf(d, u"head").bold);
+    EXPECT_EQ(formatOf(d, u"head").sizeHalfPoints, 28);
+    EXPECT_EQ(formatOf(d, u"bold").sizeHalfPoints, 32);
+    CharFormat em = formatOf(d, u"em");
+    EXPECT_TRUE(em.bold && em.italic);
+    EXPECT_EQ(em.fontFamily, u"Courier");
+    EXPECT_FALSE(formatOf(d, u"plain").bold);
+    EXPECT_EQ(d.paragraphs[2].format.alignment, Alignment::Left);
 }
 
 // Found by fuzzing: a destination skipped to its end that closed the document's own group
@@ -238,8 +298,8 @@ TEST(Reader, readsUnderlineKindsAndGroupScope)
 TEST(Reader, readsParagraphFormats)
 {
     Document d = readRtfDocument("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60"
-                      "\\tx1000\\tqr\\tx3000\\tqc\\tx2000\\tqdec\\tx4000 one\\par"
-                      " still\\par\\pard\\qj two\\par}");
+                                 "\\tx1000\\tqr\\tx3000\\tqc\\tx2000\\tqdec\\tx4000 one\\par"
+                                 " still\\par\\pard\\qj two\\par}");
     ASSERT_EQ(d.paragraphs.size(), 3u);
     ParagraphFormat first;
     first.alignment = Alignment::Center;
@@ -258,6 +318,11 @@ TEST(Reader, readsParagraphFormats)
     ParagraphFormat justified;
     justified.alignment = Alignment::Justify;
     EXPECT_EQ(d.paragraphs[2].format, justified);
+    // The last paragraph, ended by the document's group and not by \par, keeps its format.
+    Document last = readRtfDocument("{\\rtf1\\ansi\\pard\\qc\\li720 centred}");
+    ASSERT_EQ(last.paragraphs.size(), 1u);
+    EXPECT_EQ(last.paragraphs[0].format.alignment, Alignment::Center);
+    EXPECT_EQ(last.paragraphs[0].format.leftIndent, 720);
 }
 
 TEST(Reader, survivesAMillionNestedBraces)

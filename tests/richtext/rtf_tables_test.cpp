@@ -56,7 +56,7 @@ TEST_P(FontTable, keepsTheEntry)
     fonts.begin();
     for (const Step& step : GetParam().steps) {
         if (step.word != Word::Unknown)
-            fonts.controlWord(step.word, step.parameter);
+            fonts.controlWord(step.word, step.parameter, 1); // in the entry's group
         for (char16_t c : step.text) {
             if (c == u';')
                 fonts.commit();

@@ -62,6 +62,27 @@ TEST(Writer, encodesByTheFontsCodePage)
     EXPECT_EQ(body(write(u"é", western)), "\\plain\\f0 \\u233?\\par\r\n}\r\n");
 }
 
+// The symbol font's name went through its glyph encoder, as \u83?\u121?...
+TEST(Writer, writesTheFontsFamilyFallbackAndNameInItsTable)
+{
+    CharFormat symbol;
+    symbol.fontFamily = u"Symbol";
+    symbol.fontCharset = 2;
+    symbol.fontClass = FontFamilyClass::Roman;
+    CharFormat calibri;
+    calibri.fontFamily = u"Calibri";
+    calibri.fontFallback = u"Arial";
+    calibri.fontClass = FontFamilyClass::Swiss;
+    RtfWriter writer;
+    writer.text(u"\uF061", symbol);
+    writer.text(u"b", calibri);
+    writer.endParagraph({});
+    const std::string rtf = writer.finish();
+    EXPECT_NE(rtf.find("{\\f0\\froman\\fcharset2 Symbol;}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("{\\f1\\fswiss\\fcharset238{\\*\\falt Arial} Calibri;}"), std::string::npos)
+        << rtf;
+}
+
 TEST(Writer, writesFormatsOnlyWhereTheyChange)
 {
     CharFormat bold;

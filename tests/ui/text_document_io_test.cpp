@@ -1,10 +1,14 @@
 #include "CaseNames.h"
+#include "DocumentModel.h"
 #include "QtPrinters.h"
 #include "QtTextFormats.h"
+#include "ReadDocument.h"
+#include "RtfTestIo.h"
 #include "TextDocumentIo.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +149,71 @@ TEST(TextDocumentIo, readsLargePlainTextWithLineEndsAcrossItsPieces)
     }
 }
 
+// The paragraphs of a reading, in the formats that the editing area can hold.
+std::vector<richtext::Paragraph> asTheEditorHoldsIt(const richtext::Document& document)
+{
+    std::vector<richtext::Paragraph> paragraphs;
+    for (const richtext::Paragraph& p : document.paragraphs) {
+        richtext::DocumentBuilder builder;
+        for (const richtext::TextRun& run : p.runs)
+            builder.text(run.text, fromQt(toQt(run.format)));
+        builder.endParagraph(fromQt(toQt(p.format)));
+        paragraphs.push_back(builder.take().paragraphs.at(0));
+    }
+    if (paragraphs.empty()) // a QTextDocument always has a block
+        paragraphs.emplace_back();
+    return paragraphs;
+}
+
+std::vector<richtext::Paragraph> paragraphsOf(const QTextDocument& document)
+{
+    richtext::DocumentBuilder builder;
+    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString text = it.fragment().text();
+            builder.text(text.toStdU16String(), fromQt(it.fragment().charFormat()));
+        }
+        builder.endParagraph(fromQt(block.blockFormat()));
+    }
+    return builder.take().paragraphs;
+}
+
+// The editing area read plain text by a way of its own, which split lines where the tool's
+// reading did not. Both must give the same paragraphs in the same formats.
+void expectTheToolsReading(const std::string& bytes, const std::string& what)
+{
+    richtext::DocumentBuilder tool;
+    richtext::readDocument(bytes, tool);
+    const std::vector<richtext::Paragraph> expected = asTheEditorHoldsIt(tool.take());
+    const std::vector<richtext::Paragraph> read =
+        paragraphsOf(*readTextDocument(QByteArray::fromStdString(bytes)));
+    ASSERT_EQ(read.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        ASSERT_TRUE(read[i] == expected[i]) << what << ": paragraph " << i;
+}
+
+TEST(TextDocumentIo, readsAsTheToolDoes)
+{
+    using namespace std::literals;
+    for (std::string_view plain : {""sv, "one\r\ntwo\rthree\nfour\n"sv, "\n\n\r\r\n"sv, "x\r"sv,
+                                   "\xEF\xBB\xBF"
+                                   "bom\nline"sv,
+                                   "\xFF\xFE"
+                                   "a\0\r\0\n\0b\0"sv,
+                                   "\xE8\x9A\xF8\x9E\r\n"sv, "a\0b\tc"sv, "{\\rtx not rtf}\r\n"sv})
+        expectTheToolsReading(std::string(plain), "plain text");
+
+    const std::filesystem::path corpus = BRINDLEMARK_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no RTF corpus at " << corpus << ": only plain text compared";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "rtf")) {
+        std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".rtf" || extension == ".RTF"))
+            expectTheToolsReading(richtext::fileBytes(entry.path().string()),
+                                  entry.path().lexically_relative(corpus).string());
+    }
+}
+
 // Each underline as Qt shows it and as it is written again: Qt has no double, thick or
 // words-only line, so those come back single.
 using U = richtext::Underline;
@@ -190,6 +259,49 @@ INSTANTIATE_TEST_SUITE_P(
                                   U::DashDotDot},
                     UnderlineCase{"wave", U::Wave, QTextCharFormat::WaveUnderline, U::Wave}),
     NamedByWhat{});
+
+// Hidden text is marked by a dotted grey underline that is not written back as one; raised
+// text moves its baseline by its share of the font's size.
+TEST(QtTextFormats, keepHiddenRaisedAndComplexScriptText)
+{
+    auto document =
+        readTextDocument("{\\rtf1 {\\v hidden}{\\v\\uldash own}{\\fs20\\up5 up}{\\dn6 down}\\par}");
+    QTextCursor cursor(document.get());
+    cursor.setPosition(1);
+    EXPECT_EQ(cursor.charFormat().underlineStyle(), QTextCharFormat::DotLine);
+    cursor.setPosition(10);
+    EXPECT_DOUBLE_EQ(cursor.charFormat().baselineOffset(), 25);
+    const QByteArray rtf = writeRtf(*document);
+    for (const char* written : {"\\v hidden", "\\uldash\\v own", "\\fs20\\up5 up", "\\dn6 down"})
+        EXPECT_TRUE(rtf.contains(written)) << written << '\n' << rtf.constData();
+    EXPECT_FALSE(rtf.contains("\\uld\\v")) << rtf.constData();
+    const QByteArray complex = "{\\rtf1{\\fonttbl{\\f0\\fcharset177 David;}}\\af0\\afs28 x\\par}";
+    EXPECT_TRUE(writeRtf(*readTextDocument(complex)).contains("\\rtlch\\af0\\afs28\\ltrch x"));
+}
+
+// The editing area wrote every font as Central European: Qt's formats have no charset.
+TEST(QtTextFormats, keepEachFontsCharsetFamilyAndFallback)
+{
+    auto document = readTextDocument(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset204 Times;}{\\f1\\ftech\\fcharset2 "
+        "Symbol;}{\\f2\\fswiss{\\*\\falt Arial}Calibri;}}\\f0 a\\f1 b\\f2 c\\par}");
+    const QByteArray rtf = writeRtf(*document);
+    EXPECT_TRUE(rtf.contains("\\froman\\fcharset204 Times;")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\ftech\\fcharset2 Symbol;")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\fswiss\\fcharset238{\\*\\falt Arial} Calibri;")) << rtf.constData();
+
+    richtext::CharFormat times;
+    times.fontFamily = u"Times";
+    times.fontCharset = 204;
+    times.fontClass = richtext::FontFamilyClass::Roman;
+    QTextCharFormat qt = toQt(times);
+    EXPECT_EQ(qt.fontStyleHint(), QFont::Serif);
+    // A font the user picks later takes nothing of the one it replaces.
+    qt.setFontFamilies({"DejaVu Sans"});
+    richtext::CharFormat picked = fromQt(qt);
+    EXPECT_FALSE(picked.fontCharset);
+    EXPECT_EQ(picked.fontClass, richtext::FontFamilyClass::Nil);
+}
 
 TEST(QtTextFormats, paragraphLengthsArePixelsAt96Dpi)
 {

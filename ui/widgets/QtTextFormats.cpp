@@ -9,6 +9,48 @@ using richtext::ParagraphFormat;
 
 namespace {
 
+// What Qt's formats have no place for, kept as properties of our own: a font's RTF charset and
+// family, as a list of the family they belong to, the charset and the family class, so that a
+// font the user picks later does not inherit them.
+constexpr int RtfFontProperty = QTextFormat::UserProperty + 1;
+// The font and size of complex-script text (RTF \af, \afs), which Qt does not tell apart:
+// family, charset and size, -1 where unset.
+constexpr int ComplexFontProperty = QTextFormat::UserProperty + 3;
+// Hidden text (RTF \v): Qt's layout cannot leave characters out, and text that is there but
+// unseen would be deleted unseen, so it shows with the dotted grey underline that word
+// processors mark it with. The value says whether that underline is the mark, not the text's.
+constexpr int HiddenProperty = QTextFormat::UserProperty + 2;
+enum HiddenMark
+{
+    OwnUnderline = 1,
+    MarkUnderline = 2,
+};
+const QColor hiddenMarkColor(128, 128, 128);
+// \up and \dn move by half-points, Qt's baseline offset by a share of the font's size.
+constexpr double defaultPointSize = 12; // RTF's
+
+QFont::StyleHint styleHint(richtext::FontFamilyClass familyClass)
+{
+    using C = richtext::FontFamilyClass;
+    switch (familyClass) {
+    case C::Roman:
+        return QFont::Serif;
+    case C::Swiss:
+        return QFont::SansSerif;
+    case C::Modern:
+        return QFont::Monospace;
+    case C::Script:
+        return QFont::Cursive;
+    case C::Decor:
+        return QFont::Decorative;
+    case C::Nil:
+    case C::Tech:
+    case C::Bidi:
+        break;
+    }
+    return QFont::AnyStyle;
+}
+
 // Lengths: RTF counts twips, QTextDocument pixels at 96 dpi, as it lays out for the screen.
 constexpr double twipsPerPixel = 1440.0 / 96.0;
 
@@ -37,8 +79,18 @@ richtext::Color toColor(const QColor& c)
 QTextCharFormat toQt(const CharFormat& f)
 {
     QTextCharFormat q;
-    if (!f.fontFamily.empty())
-        q.setFontFamilies({QString::fromStdU16String(f.fontFamily)});
+    if (!f.fontFamily.empty()) {
+        const QString family = QString::fromStdU16String(f.fontFamily);
+        // A missing font falls back to \falt, then to a font of its family class.
+        QStringList families{family};
+        if (!f.fontFallback.empty())
+            families.append(QString::fromStdU16String(f.fontFallback));
+        q.setFontFamilies(families);
+        q.setFontStyleHint(styleHint(f.fontClass));
+        q.setProperty(
+            RtfFontProperty,
+            QVariantList{family, f.fontCharset ? int(*f.fontCharset) : -1, int(f.fontClass)});
+    }
     if (f.fontPitch == richtext::FontPitch::Fixed)
         q.setFontFixedPitch(true);
     if (f.sizeHalfPoints)
@@ -80,6 +132,23 @@ QTextCharFormat toQt(const CharFormat& f)
         q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (f.vertical == richtext::VerticalPosition::Subscript)
         q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (!f.complexFontFamily.empty() || f.complexSizeHalfPoints)
+        q.setProperty(ComplexFontProperty,
+                      QVariantList{QString::fromStdU16String(f.complexFontFamily),
+                                   f.complexFontCharset ? int(*f.complexFontCharset) : -1,
+                                   f.complexSizeHalfPoints.value_or(-1)});
+    if (f.raise != 0) {
+        const double points = f.sizeHalfPoints ? *f.sizeHalfPoints / 2.0 : defaultPointSize;
+        q.setBaselineOffset(f.raise / 2.0 / points * 100);
+    }
+    if (f.hidden) {
+        const bool mark = f.underline == U::None;
+        q.setProperty(HiddenProperty, mark ? MarkUnderline : OwnUnderline);
+        if (mark) {
+            q.setUnderlineStyle(QTextCharFormat::DotLine);
+            q.setUnderlineColor(hiddenMarkColor);
+        }
+    }
     if (f.color)
         q.setForeground(toQColor(*f.color));
     if (f.background)
@@ -91,8 +160,17 @@ CharFormat fromQt(const QTextCharFormat& q)
 {
     CharFormat f;
     const QStringList families = q.fontFamilies().toStringList();
-    if (!families.isEmpty())
+    if (!families.isEmpty()) {
         f.fontFamily = families.first().toStdU16String();
+        if (families.size() > 1)
+            f.fontFallback = families.at(1).toStdU16String();
+        const QVariantList rtfFont = q.property(RtfFontProperty).toList();
+        if (rtfFont.size() == 3 && rtfFont.at(0).toString() == families.first()) {
+            if (int charset = rtfFont.at(1).toInt(); charset >= 0)
+                f.fontCharset = std::uint8_t(charset);
+            f.fontClass = richtext::FontFamilyClass(rtfFont.at(2).toInt());
+        }
+    }
     if (q.fontFixedPitch())
         f.fontPitch = richtext::FontPitch::Fixed;
     if (q.hasProperty(QTextFormat::FontPointSize))
@@ -123,6 +201,23 @@ CharFormat fromQt(const QTextCharFormat& q)
     default:
         f.underline = U::Single;
         break;
+    }
+    if (const QVariantList complex = q.property(ComplexFontProperty).toList();
+        complex.size() == 3) {
+        f.complexFontFamily = complex.at(0).toString().toStdU16String();
+        if (int charset = complex.at(1).toInt(); charset >= 0)
+            f.complexFontCharset = std::uint8_t(charset);
+        if (int size = complex.at(2).toInt(); size > 0)
+            f.complexSizeHalfPoints = size;
+    }
+    const int hidden = q.intProperty(HiddenProperty);
+    f.hidden = hidden != 0;
+    if (hidden == MarkUnderline)
+        f.underline = U::None;
+    if (q.hasProperty(QTextFormat::TextBaselineOffset) && q.baselineOffset() != 0) {
+        const double points =
+            q.hasProperty(QTextFormat::FontPointSize) ? q.fontPointSize() : defaultPointSize;
+        f.raise = int(std::lround(q.baselineOffset() / 100 * points * 2));
     }
     if (q.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         f.vertical = richtext::VerticalPosition::Superscript;

@@ -1,8 +1,7 @@
 #include "TextDocumentIo.h"
 
-#include "PlainText.h"
 #include "QtTextFormats.h"
-#include "RtfReader.h"
+#include "ReadDocument.h"
 #include "RtfWriter.h"
 
 #include <QTextBlock>
@@ -75,42 +74,17 @@ private:
     std::vector<std::pair<CharFormat, QTextCharFormat>> m_recent;
 };
 
-// Plain text in large pieces: Qt's own insertion ends a block at CR LF, LF and lone CR alike,
-// and is twice as fast as a line at a time. As in the line-by-line reading, a final line end
-// starts no new line, so each piece's last line end waits for the next piece.
-void insertPlainText(QTextDocument& document, std::string_view bytes)
-{
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    QString pending;
-    richtext::decodePlainTextInPieces(bytes, [&](std::u16string_view piece) {
-        // A CR that waited and an LF that opens this piece are one line end.
-        QString text = pending;
-        text.append(reinterpret_cast<const QChar*>(piece.data()), qsizetype(piece.size()));
-        qsizetype lineEnd = 0;
-        if (text.endsWith(u"\r\n"))
-            lineEnd = 2;
-        else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
-            lineEnd = 1;
-        pending = text.right(lineEnd);
-        text.chop(lineEnd);
-        cursor.insertText(text);
-    });
-    cursor.endEditBlock();
-}
-
 } // namespace
 
 std::unique_ptr<QTextDocument> readTextDocument(const QByteArray& bytes)
 {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
-    const std::string_view content(bytes.constData(), std::size_t(bytes.size()));
-    if (richtext::looksLikeRtf(content)) {
+    {
+        // The same reading as the command-line tool's, plain text included.
         TextDocumentSink sink(*document);
-        richtext::readRtf(content, sink);
-    } else {
-        insertPlainText(*document, content);
+        richtext::readDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                               sink);
     }
     document->setModified(false);
     return document;
