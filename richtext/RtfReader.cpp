@@ -19,8 +19,9 @@ namespace richtext {
 
 namespace {
 
-// Deeper groups than this share their parent's state instead of saving their own, so that a
-// million nested braces cost no memory. Real files stay far below (Outlook: ~2,700).
+// Deeper groups than this save no state of their own, so that a million nested braces cost no
+// memory; closing one returns to the state of the deepest saved group. Real files stay far
+// below (Outlook: ~2,700).
 constexpr std::size_t maxSavedGroups = 10000;
 // \ucN beyond this is damage, not a real fallback length.
 constexpr int maxUnicodeSkip = 16;
@@ -61,6 +62,7 @@ private:
     GroupState m_state;
     std::vector<GroupState> m_saved;
     std::size_t m_unsavedDepth = 0; // groups past maxSavedGroups
+    GroupState m_deepestSaved;      // the state they all close back to
     bool m_afterGroupOpen = false;
     bool m_ignorableNext = false; // after {\*
     int m_skipCount = 0;          // fallback characters still to skip after \uN
@@ -145,27 +147,28 @@ RtfReadResult Reader::finish()
 void Reader::openGroup()
 {
     m_ignorableNext = false;
-    if (m_saved.size() >= maxSavedGroups) {
-        ++m_unsavedDepth;
-        return;
-    }
-    m_saved.push_back(m_state);
+    if (m_saved.size() < maxSavedGroups)
+        m_saved.push_back(m_state);
+    else if (m_unsavedDepth++ == 0)
+        m_deepestSaved = m_state;
 }
 
 void Reader::closeGroup()
 {
     m_ignorableNext = false;
-    if (m_unsavedDepth > 0) {
-        --m_unsavedDepth;
-        return;
-    }
     Destination closing = m_state.destination;
     if (closing == Destination::FontTable)
         m_fonts.commit();
     else if (closing == Destination::ColorTable)
         m_colors.close();
-    m_state = std::move(m_saved.back());
-    m_saved.pop_back();
+    if (m_unsavedDepth > 0) {
+        // Nothing a group set past the saved depth leaks out of it.
+        --m_unsavedDepth;
+        m_state = m_deepestSaved;
+    } else {
+        m_state = std::move(m_saved.back());
+        m_saved.pop_back();
+    }
     if (closing == Destination::FontTable && m_state.destination != Destination::FontTable)
         refreshCodePage(); // fonts named before the table are known now
 }
