@@ -2,7 +2,6 @@
 
 #include "CodePage.h"
 
-#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -137,7 +136,9 @@ std::string RtfWriter::finish()
     m_encoder = nullptr;
     m_paragraphFormat = {};
     m_fonts.clear();
+    m_fontIndex.clear();
     m_colors.clear();
+    m_colorIndex.clear();
     return file;
 }
 
@@ -151,7 +152,7 @@ void RtfWriter::writeCharFormat(const CharFormat& format)
         // Without a font the text is in the document's code page.
         m_encoder = CodePage::windows1250().encoder();
     } else {
-        const Font& entry = font(format.fontFamily, charset, format.fontPitch);
+        const Font& entry = font(format.fontFamily.get(), charset, format.fontPitch);
         word("f", int(&entry - m_fonts.data()));
         m_encoder = entry.encoder;
     }
@@ -279,20 +280,24 @@ const RtfWriter::Font& RtfWriter::font(std::u16string_view family, std::uint8_t 
     };
     if (m_lastFont < m_fonts.size() && matches(m_fonts[m_lastFont]))
         return m_fonts[m_lastFont];
-    auto it = std::find_if(m_fonts.begin(), m_fonts.end(), matches);
-    if (it == m_fonts.end())
-        it = m_fonts.insert(m_fonts.end(),
-                            {std::u16string(family), charset, pitch, encoderFor(charset)});
-    m_lastFont = std::size_t(it - m_fonts.begin());
-    return *it;
+    // A document may use thousands of fonts: the table is searched by hash.
+    std::u16string key(family);
+    key += char16_t(charset);
+    key += char16_t(pitch);
+    auto [entry, added] = m_fontIndex.try_emplace(std::move(key), m_fonts.size());
+    if (added)
+        m_fonts.push_back({std::u16string(family), charset, pitch, encoderFor(charset)});
+    m_lastFont = entry->second;
+    return m_fonts[m_lastFont];
 }
 
 int RtfWriter::colorIndex(Color color)
 {
-    auto it = std::find(m_colors.begin(), m_colors.end(), color);
-    if (it == m_colors.end())
-        it = m_colors.insert(m_colors.end(), color);
-    return int(it - m_colors.begin()) + 1; // entry 0 is "automatic"
+    const std::uint32_t key = std::uint32_t(color.red) << 16 | color.green << 8 | color.blue;
+    auto [entry, added] = m_colorIndex.try_emplace(key, int(m_colors.size()) + 1);
+    if (added)
+        m_colors.push_back(color); // entry 0 is "automatic"
+    return entry->second;
 }
 
 } // namespace richtext

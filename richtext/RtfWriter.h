@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace richtext {
@@ -62,8 +63,10 @@ private:
     const std::uint8_t* m_encoder = nullptr;
     ParagraphFormat m_paragraphFormat;
     std::vector<Font> m_fonts;
+    std::unordered_map<std::u16string, std::size_t> m_fontIndex; // by fontKey()
     std::size_t m_lastFont = 0; // runs mostly keep the font of the run before
     std::vector<Color> m_colors;
+    std::unordered_map<std::uint32_t, int> m_colorIndex; // by red, green and blue
 };
 
 } // namespace richtext
