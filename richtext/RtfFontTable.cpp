@@ -6,6 +6,14 @@
 
 namespace richtext {
 
+namespace {
+
+// Longer than any font's name (Windows keeps 31 characters): the rest is damage, and every run
+// in the font would carry it.
+constexpr std::size_t maxFontNameLength = 255;
+
+} // namespace
+
 void RtfFontTable::begin()
 {
     m_hasPending = false;
@@ -17,6 +25,7 @@ bool RtfFontTable::controlWord(Word word, int parameter)
     case Word::Font:
         commit();
         m_pending = {};
+        m_pendingName.clear();
         m_pendingNumber = parameter;
         m_hasPending = true;
         return true;
@@ -43,8 +52,8 @@ bool RtfFontTable::controlWord(Word word, int parameter)
 
 void RtfFontTable::character(char16_t c)
 {
-    if (m_hasPending)
-        m_pending.name += c;
+    if (m_hasPending && m_pendingName.size() < maxFontNameLength)
+        m_pendingName += c;
 }
 
 void RtfFontTable::commit()
@@ -53,11 +62,13 @@ void RtfFontTable::commit()
         return;
     m_hasPending = false;
     // Names end with ';' and may carry spaces around them.
-    auto& name = m_pending.name;
+    auto& name = m_pendingName;
     name.erase(0, std::min(name.find_first_not_of(u' '), name.size()));
     name.erase(std::min(name.find_last_not_of(u' ') + 1, name.size()));
+    m_pending.name = std::move(name);
     m_fonts[m_pendingNumber] = std::move(m_pending);
     m_pending = {};
+    m_pendingName.clear();
     ++m_revision;
 }
 

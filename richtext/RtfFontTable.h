@@ -13,7 +13,7 @@ namespace richtext {
 
 struct FontEntry
 {
-    std::u16string name;
+    Shared<std::u16string> name; // shared with the format of every run in the font
     std::optional<std::uint8_t> charset;
     FontPitch pitch = FontPitch::Default;
     int codePage = 0; // 0: the document's
@@ -50,6 +50,7 @@ public:
 private:
     std::map<int, FontEntry> m_fonts;
     FontEntry m_pending;
+    std::u16string m_pendingName;
     int m_pendingNumber = -1;
     bool m_hasPending = false;
     std::size_t m_revision = 0;

@@ -106,8 +106,10 @@ private:
             p.format.firstLineIndent = pick(-700, 700);
             p.format.spaceBefore = pick(0, 500);
             p.format.spaceAfter = pick(0, 500);
+            std::vector<TabStop> stops;
             for (int position = pick(1, 900); position < 5000; position += pick(1, 1500))
-                p.format.tabStops.push_back({position, TabKind(pick(0, 3))});
+                stops.push_back({position, TabKind(pick(0, 3))});
+            p.format.tabStops = std::move(stops);
         }
         return p;
     }

@@ -38,7 +38,7 @@ QTextCharFormat toQt(const CharFormat& f)
 {
     QTextCharFormat q;
     if (!f.fontFamily.empty())
-        q.setFontFamilies({QString::fromStdU16String(f.fontFamily)});
+        q.setFontFamilies({QString::fromStdU16String(f.fontFamily.get())});
     if (f.fontPitch == richtext::FontPitch::Fixed)
         q.setFontFixedPitch(true);
     if (f.sizeHalfPoints)
@@ -176,11 +176,13 @@ ParagraphFormat fromQt(const QTextBlockFormat& q)
     p.firstLineIndent = toTwips(q.textIndent());
     p.spaceBefore = toTwips(q.topMargin());
     p.spaceAfter = toTwips(q.bottomMargin());
+    std::vector<richtext::TabStop> stops;
     for (const QTextOption::Tab& t : q.tabPositions()) {
         static constexpr richtext::TabKind kinds[] = {
             richtext::TabKind::Left, richtext::TabKind::Right, richtext::TabKind::Center,
             richtext::TabKind::Decimal};
-        p.tabStops.push_back({toTwips(t.position), kinds[std::size_t(t.type)]});
+        stops.push_back({toTwips(t.position), kinds[std::size_t(t.type)]});
     }
+    p.tabStops = std::move(stops);
     return p;
 }
