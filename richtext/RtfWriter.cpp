@@ -300,4 +300,26 @@ int RtfWriter::colorIndex(Color color)
     return entry->second;
 }
 
+Document asWritten(Document document)
+{
+    for (Paragraph& p : document.paragraphs) {
+        std::vector<TextRun> runs;
+        for (TextRun& run : p.runs) {
+            if (run.format.fontFamily.empty()) {
+                run.format.fontCharset.reset();
+                run.format.fontPitch = FontPitch::Default;
+            } else if (!run.format.fontCharset) {
+                run.format.fontCharset = centralEuropeanCharset;
+            }
+            // Runs that differed only there are one run now.
+            if (!runs.empty() && runs.back().format == run.format)
+                runs.back().text += run.text;
+            else
+                runs.push_back(std::move(run));
+        }
+        p.runs = std::move(runs);
+    }
+    return document;
+}
+
 } // namespace richtext

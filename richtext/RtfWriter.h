@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentModel.h"
 #include "DocumentSink.h"
 
 #include <cstdint>
@@ -68,5 +69,10 @@ private:
     std::vector<Color> m_colors;
     std::unordered_map<std::uint32_t, int> m_colorIndex; // by red, green and blue
 };
+
+// The document as reading the writer's output gives it back: the writer names a charset for
+// every font (Central European where none was set), and a charset without a font has nowhere
+// to go.
+Document asWritten(Document document);
 
 } // namespace richtext
