@@ -1,6 +1,7 @@
 #include "CaseNames.h"
 #include "QtPrinters.h"
 #include "QtTextFormats.h"
+#include "RtfTestIo.h"
 #include "TextDocumentIo.h"
 
 #include <QTextBlock>
@@ -142,6 +143,31 @@ TEST(TextDocumentIo, readsLargePlainTextWithLineEndsAcrossItsPieces)
         EXPECT_EQ(document->blockCount(), 3) << before;
         EXPECT_EQ(document->lastBlock().text(), "last");
         EXPECT_EQ(document->firstBlock().length(), before + 1);
+    }
+}
+
+// Characters that Qt would make blocks of stay characters, as the file format reads them,
+// through open, save and open again.
+TEST(TextDocumentIo, keepsSeparatorsAsCharacters)
+{
+    const std::u16string separators = u"a\u2029b\uFDD0c\uFDD1d\ne\rf";
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"RTF", "{\\rtf1 a\\u8233?b\\u-560?c\\u-559?d\\u10?e\\u13?f\\par}"},
+        {"plain text", "a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\n"},
+    };
+    for (const auto& c : cases) {
+        auto document = readTextDocument(c.file);
+        const QByteArray saved = writeRtf(*document);
+        const richtext::Document read = richtext::readRtfDocument(saved.toStdString());
+        ASSERT_FALSE(read.paragraphs.empty()) << c.what;
+        const std::u16string text = read.paragraphs[0].runs.at(0).text;
+        EXPECT_EQ(text, c.file.startsWith("{") ? separators : separators.substr(0, 7)) << c.what;
+        EXPECT_EQ(document->blockCount(), 1) << c.what;
+        EXPECT_EQ(writeRtf(*readTextDocument(saved)), saved) << c.what;
     }
 }
 

@@ -27,6 +27,10 @@ QColor toQColor(richtext::Color c)
     return QColor(c.red, c.green, c.blue);
 }
 
+// The object that stands for a kept character, and the character, in our own ranges of Qt's.
+constexpr int keptCharacterObject = QTextFormat::UserObject + 1;
+constexpr int keptCharacterProperty = QTextFormat::UserProperty + 1;
+
 richtext::Color toColor(const QColor& c)
 {
     return {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
@@ -185,4 +189,23 @@ ParagraphFormat fromQt(const QTextBlockFormat& q)
     }
     p.tabStops = std::move(stops);
     return p;
+}
+
+bool isKeptAsObject(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
+}
+
+QTextCharFormat keptCharacterFormat(QTextCharFormat format, char16_t c)
+{
+    format.setObjectType(keptCharacterObject);
+    format.setProperty(keptCharacterProperty, int(c));
+    return format;
+}
+
+char16_t keptCharacter(const QTextCharFormat& format)
+{
+    if (format.objectType() != keptCharacterObject)
+        return 0;
+    return char16_t(format.intProperty(keptCharacterProperty));
 }

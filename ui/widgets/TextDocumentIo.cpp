@@ -16,6 +16,23 @@ namespace {
 using richtext::CharFormat;
 using richtext::ParagraphFormat;
 
+// Inserts text as the characters it holds: those that insertText() would make blocks of go in
+// as kept characters, except line ends where they end lines.
+void insertCharacters(QTextCursor& cursor, const QString& text, const QTextCharFormat& format,
+                      bool lineEndsEndLines)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!isKeptAsObject(c) || (lineEndsEndLines && (c == u'\n' || c == u'\r')))
+            continue;
+        cursor.insertText(text.sliced(start, i - start), format);
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), keptCharacterFormat(format, c));
+        start = i + 1;
+    }
+    cursor.insertText(start == 0 ? text : text.sliced(start), format);
+}
+
 // Fills a document through one cursor, in one edit block, so that Qt lays it out once.
 // A typical file alternates between a handful of formats, so the last few conversions are kept.
 class TextDocumentSink : public richtext::DocumentSink
@@ -30,9 +47,9 @@ public:
     void text(std::u16string_view text, const CharFormat& format) override
     {
         startBlock();
-        m_cursor.insertText(
-            QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())),
-            convert(format));
+        insertCharacters(
+            m_cursor, QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())),
+            convert(format), false);
     }
 
     void endParagraph(const ParagraphFormat& format) override
@@ -94,7 +111,7 @@ void insertPlainText(QTextDocument& document, std::string_view bytes)
             lineEnd = 1;
         pending = text.right(lineEnd);
         text.chop(lineEnd);
-        cursor.insertText(text);
+        insertCharacters(cursor, text, cursor.charFormat(), true);
     });
     cursor.endEditBlock();
 }
@@ -120,17 +137,26 @@ QByteArray writeRtf(const QTextDocument& document)
 {
     richtext::RtfWriter writer;
     // Fragments of one format share a format index: convert each index once.
-    std::unordered_map<int, CharFormat> formats;
+    struct Converted
+    {
+        CharFormat format;
+        char16_t kept = 0; // the character that the fragment's objects stand for
+    };
+    std::unordered_map<int, Converted> formats;
     const QList<QTextFormat> all = document.allFormats();
     for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             auto [entry, added] = formats.try_emplace(fragment.charFormatIndex());
-            if (added)
-                entry->second = fromQt(all.at(fragment.charFormatIndex()).toCharFormat());
-            const QString text = fragment.text();
+            if (added) {
+                const QTextCharFormat format = all.at(fragment.charFormatIndex()).toCharFormat();
+                entry->second = {fromQt(format), keptCharacter(format)};
+            }
+            QString text = fragment.text();
+            if (entry->second.kept)
+                text.replace(QChar::ObjectReplacementCharacter, QChar(entry->second.kept));
             writer.text({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())},
-                        entry->second);
+                        entry->second.format);
         }
         writer.endParagraph(fromQt(block.blockFormat()));
     }
