@@ -107,7 +107,8 @@ std::string RtfWriter::finish()
         if (font.pitch != FontPitch::Default)
             word("fprq", font.pitch == FontPitch::Fixed ? 1 : 2);
         file += ' ';
-        writeText(font.family, font.encoder);
+        // Readers decode a name in its code page even in a symbol font, whose text is glyphs.
+        writeText(font.family, font.charset == symbolCharset ? encoderFor(0) : font.encoder);
         file += ";}";
     }
     file += "}\r\n";

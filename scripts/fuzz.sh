@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the RTF reader's fuzz target with clang and runs it: scripts/fuzz.sh [seconds]
-# (default 1800). It starts from fuzz/seeds and, where it is there, the public corpus beside the
+# Builds the RTF reader's fuzz target with clang and runs it: scripts/fuzz.sh [seconds
+# [libFuzzer options]] (default 1800 s). It starts from fuzz/seeds and, where it is there, the public corpus beside the
 # project (read in place). Findings are written to fuzz-findings/; make each one a fixture test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,4 +18,4 @@ fi
 # 512 MiB is a finding.
 build-fuzz/fuzz/rtf_reader_fuzz -max_total_time="${1:-1800}" -max_len=131072 -timeout=10 \
     -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix=fuzz-findings/ \
-    "$corpus" "${seeds[@]}"
+    "${@:2}" "$corpus" "${seeds[@]}"

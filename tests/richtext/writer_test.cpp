@@ -1,3 +1,4 @@
+#include "RtfTestIo.h"
 #include "RtfWriter.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,18 @@ TEST(Writer, encodesByTheFontsCodePage)
     CharFormat western = cyrillic;
     western.fontCharset = 0;
     EXPECT_EQ(body(write(u"é", western)), "\\plain\\f0 \\u233?\\par\r\n}\r\n");
+}
+
+// Found by fuzzing: a symbol font's name was written as glyph numbers and read back as
+// other letters.
+TEST(Writer, writesASymbolFontsNameAsText)
+{
+    CharFormat symbol;
+    symbol.fontFamily = u"\uF053y";
+    symbol.fontCharset = 2;
+    Document d;
+    d.paragraphs.push_back({{{u"\uF0B7", symbol}}, {}});
+    EXPECT_EQ(readRtfDocument(writeRtfDocument(d)), d);
 }
 
 TEST(Writer, writesFormatsOnlyWhereTheyChange)
