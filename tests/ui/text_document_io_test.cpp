@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -157,7 +158,10 @@ TEST(TextDocumentIo, keepsSeparatorsAsCharacters)
         QByteArray file;
     } cases[] = {
         {"RTF", "{\\rtf1 a\\u8233?b\\u-560?c\\u-559?d\\u10?e\\u13?f\\par}"},
-        {"plain text", "a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\n"},
+        {"plain text", "a\xe2\x80\xa9"
+                       "b\xef\xb7\x90"
+                       "c\xef\xb7\x91"
+                       "d\n"},
     };
     for (const auto& c : cases) {
         auto document = readTextDocument(c.file);
@@ -168,6 +172,38 @@ TEST(TextDocumentIo, keepsSeparatorsAsCharacters)
         EXPECT_EQ(text, c.file.startsWith("{") ? separators : separators.substr(0, 7)) << c.what;
         EXPECT_EQ(document->blockCount(), 1) << c.what;
         EXPECT_EQ(writeRtf(*readTextDocument(saved)), saved) << c.what;
+    }
+}
+
+// The editing area builds a font for each size and family it shows: a file with more than it
+// shows in good time is shown in fewer, and saved with all of its own.
+TEST(TextDocumentIo, boundsTheSizesAndFontsItShowsAndSavesTheFilesOwn)
+{
+    QByteArray rtf = "{\\rtf1{\\fonttbl";
+    for (int i = 0; i < 200; ++i)
+        rtf += "{\\f" + QByteArray::number(i) + " Font " + QByteArray::number(i) + ";}";
+    rtf += "}";
+    for (int i = 0; i < 200; ++i)
+        rtf += "\\f" + QByteArray::number(i) + "\\fs" + QByteArray::number(2 + i * 7) + " x\\par ";
+    auto document = readTextDocument(rtf + "}");
+
+    std::set<qreal> sizes;
+    QSet<QString> families;
+    for (QTextBlock block = document->begin(); block != document->end(); block = block.next()) {
+        const QTextCharFormat shown = block.begin().fragment().charFormat();
+        sizes.insert(shown.fontPointSize());
+        for (const QString& family : shown.fontFamilies().toStringList())
+            families.insert(family);
+    }
+    EXPECT_LE(sizes.size(), 64u);
+    EXPECT_LE(families.size(), 64);
+
+    const richtext::Document saved = richtext::readRtfDocument(writeRtf(*document).toStdString());
+    ASSERT_EQ(saved.paragraphs.size(), 200u);
+    for (int i = 0; i < 200; ++i) {
+        const richtext::CharFormat& format = saved.paragraphs[std::size_t(i)].runs.at(0).format;
+        EXPECT_EQ(format.sizeHalfPoints, 2 + i * 7);
+        EXPECT_EQ(QString::fromStdU16String(format.fontFamily), QString("Font %1").arg(i));
     }
 }
 

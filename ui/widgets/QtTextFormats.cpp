@@ -30,6 +30,10 @@ QColor toQColor(richtext::Color c)
 // The object that stands for a kept character, and the character, in our own ranges of Qt's.
 constexpr int keptCharacterObject = QTextFormat::UserObject + 1;
 constexpr int keptCharacterProperty = QTextFormat::UserProperty + 1;
+// The file's size and font of text shown otherwise, and the size it is shown in.
+constexpr int fileSizeProperty = QTextFormat::UserProperty + 2;
+constexpr int shownSizeProperty = QTextFormat::UserProperty + 3;
+constexpr int fileFamilyProperty = QTextFormat::UserProperty + 4;
 
 richtext::Color toColor(const QColor& c)
 {
@@ -101,6 +105,10 @@ CharFormat fromQt(const QTextCharFormat& q)
         f.fontPitch = richtext::FontPitch::Fixed;
     if (q.hasProperty(QTextFormat::FontPointSize))
         f.sizeHalfPoints = int(std::lround(q.fontPointSize() * 2));
+    if (q.hasProperty(fileSizeProperty) && f.sizeHalfPoints == q.intProperty(shownSizeProperty))
+        f.sizeHalfPoints = q.intProperty(fileSizeProperty);
+    if (q.hasProperty(fileFamilyProperty) && families.isEmpty())
+        f.fontFamily = q.stringProperty(fileFamilyProperty).toStdU16String();
     f.bold = q.fontWeight() >= QFont::Bold;
     f.italic = q.fontItalic();
     f.strikeout = q.fontStrikeOut();
@@ -208,4 +216,20 @@ char16_t keptCharacter(const QTextCharFormat& format)
     if (format.objectType() != keptCharacterObject)
         return 0;
     return char16_t(format.intProperty(keptCharacterProperty));
+}
+
+void showInSize(QTextCharFormat& format, int shownHalfPoints)
+{
+    format.setProperty(fileSizeProperty, int(std::lround(format.fontPointSize() * 2)));
+    format.setProperty(shownSizeProperty, shownHalfPoints);
+    format.setFontPointSize(shownHalfPoints / 2.0);
+}
+
+void showInEditorFont(QTextCharFormat& format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (families.isEmpty())
+        return;
+    format.setProperty(fileFamilyProperty, families.first());
+    format.clearProperty(QTextFormat::FontFamilies);
 }

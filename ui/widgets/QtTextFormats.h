@@ -12,6 +12,12 @@
 QTextCharFormat toQt(const richtext::CharFormat& format);
 richtext::CharFormat fromQt(const QTextCharFormat& format);
 
+// Text shown in another size, or in the editor's font, than the file's (the editing area bounds
+// the sizes and fonts it builds): the format keeps the file's, and fromQt() gives it back while
+// the text still shows as it was opened.
+void showInSize(QTextCharFormat& format, int shownHalfPoints);
+void showInEditorFont(QTextCharFormat& format);
+
 QTextBlockFormat toQt(const richtext::ParagraphFormat& format);
 richtext::ParagraphFormat fromQt(const QTextBlockFormat& format);
 

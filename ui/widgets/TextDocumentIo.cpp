@@ -8,7 +8,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -27,11 +29,51 @@ void insertCharacters(QTextCursor& cursor, const QString& text, const QTextCharF
         if (!isKeptAsObject(c) || (lineEndsEndLines && (c == u'\n' || c == u'\r')))
             continue;
         cursor.insertText(text.sliced(start, i - start), format);
-        cursor.insertText(QString(QChar::ObjectReplacementCharacter), keptCharacterFormat(format, c));
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                          keptCharacterFormat(format, c));
         start = i + 1;
     }
     cursor.insertText(start == 0 ? text : text.sliced(start), format);
 }
+
+// The sizes and fonts the editing area shows. Qt builds a font for each, and its font cache
+// thrashes past a few hundred: 10,000 sizes would freeze the window for minutes. Documents use a
+// handful; past these bounds text shows in the nearest size in use, or in the editor's font,
+// and keeps the file's own for saving.
+class ShownFonts
+{
+public:
+    void bound(const CharFormat& format, QTextCharFormat& shown)
+    {
+        if (format.sizeHalfPoints && !m_sizes.contains(*format.sizeHalfPoints)) {
+            if (m_sizes.size() < maxSizes)
+                m_sizes.insert(*format.sizeHalfPoints);
+            else
+                showInSize(shown, nearestSize(*format.sizeHalfPoints));
+        }
+        if (!format.fontFamily.empty() && !m_families.contains(format.fontFamily.get())) {
+            if (m_families.size() < maxFamilies)
+                m_families.insert(format.fontFamily.get());
+            else
+                showInEditorFont(shown);
+        }
+    }
+
+private:
+    int nearestSize(int halfPoints) const
+    {
+        auto above = m_sizes.lower_bound(halfPoints);
+        if (above == m_sizes.end())
+            return *std::prev(above);
+        if (above == m_sizes.begin() || *above - halfPoints < halfPoints - *std::prev(above))
+            return *above;
+        return *std::prev(above);
+    }
+
+    static constexpr std::size_t maxSizes = 64, maxFamilies = 64;
+    std::set<int> m_sizes;
+    std::unordered_set<std::u16string> m_families;
+};
 
 // Fills a document through one cursor, in one edit block, so that Qt lays it out once.
 // A typical file alternates between a handful of formats, so the last few conversions are kept.
@@ -78,7 +120,9 @@ private:
         if (hit == m_recent.end()) {
             if (m_recent.size() == recentFormats)
                 m_recent.pop_back();
-            m_recent.insert(m_recent.begin(), {format, toQt(format)});
+            QTextCharFormat shown = toQt(format);
+            m_shownFonts.bound(format, shown);
+            m_recent.insert(m_recent.begin(), {format, std::move(shown)});
         } else if (hit != m_recent.begin()) {
             std::rotate(m_recent.begin(), hit, hit + 1);
         }
@@ -90,6 +134,7 @@ private:
     bool m_blockPending = false;
     ParagraphFormat m_blockFormat; // the format of the block the cursor is in
     std::vector<std::pair<CharFormat, QTextCharFormat>> m_recent;
+    ShownFonts m_shownFonts;
 };
 
 // Plain text in large pieces: Qt's own insertion ends a block at CR LF, LF and lone CR alike,
