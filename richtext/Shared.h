@@ -11,14 +11,13 @@ namespace richtext {
 // An immutable value that copies share. Formats are copied into every run and paragraph, so a
 // font's name or a paragraph's tab stops are stored once however many of them use it. An empty
 // value holds nothing.
-template <class T>
-class Shared
+template <class T> class Shared
 {
 public:
     Shared() = default;
     template <class U>
-        requires(!std::same_as<std::remove_cvref_t<U>, Shared> && std::constructible_from<T, U &&>)
-    Shared(U&& value) // NOLINT: implicit, as the value it stands for
+    requires(!std::same_as<std::remove_cvref_t<U>, Shared> && std::constructible_from<T, U&&>)
+        Shared(U&& value) // NOLINT: implicit, as the value it stands for
     {
         T made(std::forward<U>(value));
         if (!made.empty())

@@ -3,9 +3,8 @@
 #include "RtfLists.h"
 #include "RtfTestIo.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace richtext;
 using namespace std::literals;
@@ -171,11 +170,11 @@ TEST(Reader, reportsWhatIsNotRtfAndDamage)
 TEST(Reader, readsCharacterFormats)
 {
     Document d = readRtfDocument("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset238\\fprq2 Arial;}"
-                      "{\\f1\\fmodern\\fprq1 Courier New;}}"
-                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                      "\\f0\\fs28\\b B\\b0\\i I\\i0\\strike S\\strike0\\ul U\\ulnone"
-                      "\\uldb D\\ul0\\super P\\nosupersub\\sub Q\\sub0\\cf1 C\\cf0"
-                      "\\highlight2 H\\highlight0\\cb1 K\\plain\\f1 M}");
+                                 "{\\f1\\fmodern\\fprq1 Courier New;}}"
+                                 "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                 "\\f0\\fs28\\b B\\b0\\i I\\i0\\strike S\\strike0\\ul U\\ulnone"
+                                 "\\uldb D\\ul0\\super P\\nosupersub\\sub Q\\sub0\\cf1 C\\cf0"
+                                 "\\highlight2 H\\highlight0\\cb1 K\\plain\\f1 M}");
     CharFormat base;
     base.fontFamily = u"Arial";
     base.fontCharset = 238;
@@ -241,8 +240,8 @@ TEST(Reader, readsUnderlineKindsAndGroupScope)
 TEST(Reader, readsParagraphFormats)
 {
     Document d = readRtfDocument("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60"
-                      "\\tx1000\\tqr\\tx3000\\tqc\\tx2000\\tqdec\\tx4000 one\\par"
-                      " still\\par\\pard\\qj two\\par}");
+                                 "\\tx1000\\tqr\\tx3000\\tqc\\tx2000\\tqdec\\tx4000 one\\par"
+                                 " still\\par\\pard\\qj two\\par}");
     ASSERT_EQ(d.paragraphs.size(), 3u);
     ParagraphFormat first;
     first.alignment = Alignment::Center;
@@ -283,9 +282,9 @@ TEST(Reader, boundsWhatAFileCanMultiply)
     std::string levelText;
     for (int i = 0; i < 65'535; ++i)
         levelText += "\\'00";
-    const std::string list = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'ff" +
-                             levelText + ";}}\\listid1}}{\\*\\listoverridetable{\\listoverride" +
-                             "\\listid1\\ls1}}\\ls1 a\\par}";
+    const std::string list =
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'ff" + levelText +
+        ";}}\\listid1}}{\\*\\listoverridetable{\\listoverride" + "\\listid1\\ls1}}\\ls1 a\\par}";
     EXPECT_EQ(readRtfText(list), std::string(maxLabelLength, '1') + "\ta\n");
 
     const std::string before(100'000, 'b');
