@@ -14,7 +14,7 @@
 
 namespace {
 
-// A paragraph costs its model about 100 bytes and a run about 80, for as little as four bytes
+// A paragraph costs its model about 70 bytes and a run about 80, for as little as four bytes
 // of RTF (\par) or six ({\b x}); a list label is at most 64 characters on every paragraph, and
 // the writer spells each of them as \uN. Past these multiples a file is multiplying something.
 constexpr std::size_t modelBytesPerByte = 64;
