@@ -5,11 +5,15 @@
 // peak memory at most 16 times the file, no event-loop step over 100 ms, Save of the 10 MB
 // document within 0.5 s, the word-wrap switch painted within 100 ms.
 //
+// Then each hostile file (HostileDocuments.h), which must open within 1 s plus 0.2 s per MB and
+// in at most 16 times its size plus 150 MiB.
+//
 // Run without arguments: it writes the files into a temporary folder and measures each in a
 // fresh process of its own, so that each peak memory figure is that file's alone.
 #include "Application.h"
 #include "BenchDocuments.h"
 #include "FileSystem.h"
+#include "HostileDocuments.h"
 #include "RichEdit.h"
 #include "RichEditArea.h"
 #include "W2kMain.h"
@@ -134,14 +138,12 @@ int main(int argc, char** argv)
 
     QCoreApplication application(argc, argv);
     QTemporaryDir folder;
-    const struct
-    {
-        const char* name;
-        std::string content;
-    } files[] = {
+    std::vector<HostileDocument> files = {
         {"libreoffice-10MB.rtf", libreOfficeStyleRtf(10'000'000)},
         {"plain-50MB.txt", czechPlainText(50'000'000)},
     };
+    for (HostileDocument& hostile : hostileDocuments())
+        files.push_back(std::move(hostile));
     for (const auto& file : files) {
         QFile out(folder.filePath(file.name));
         if (!out.open(QIODevice::WriteOnly) ||

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shared.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,14 +60,14 @@ enum class FontFamilyClass : std::uint8_t
 
 struct CharFormat
 {
-    std::u16string fontFamily;                // empty: the editor's font
-    std::u16string fontFallback;              // RTF \falt: used when fontFamily is missing
+    Shared<std::u16string> fontFamily;        // empty: the editor's font
+    Shared<std::u16string> fontFallback;      // RTF \falt: used when fontFamily is missing
     std::optional<std::uint8_t> fontCharset;  // RTF \fcharset; unset: not named
     FontPitch fontPitch = FontPitch::Default; // RTF \fprq
     FontFamilyClass fontClass = FontFamilyClass::Nil;
     std::optional<int> sizeHalfPoints; // unset: the editor's size
     // RTF \af and \afs: the font and size of complex-script (Arabic, Hebrew...) text.
-    std::u16string complexFontFamily;
+    Shared<std::u16string> complexFontFamily;
     std::optional<std::uint8_t> complexFontCharset;
     std::optional<int> complexSizeHalfPoints;
     bool bold = false;
@@ -103,6 +105,9 @@ struct TabStop
     friend bool operator==(const TabStop&, const TabStop&) = default;
 };
 
+// As in Word: more stops than this in one paragraph are damage, and each costs a search.
+inline constexpr std::size_t maxTabStops = 64;
+
 struct ParagraphFormat
 {
     Alignment alignment = Alignment::Left;
@@ -111,7 +116,7 @@ struct ParagraphFormat
     int firstLineIndent = 0; // relative to leftIndent, may be negative
     int spaceBefore = 0;
     int spaceAfter = 0;
-    std::vector<TabStop> tabStops; // ascending positions
+    Shared<std::vector<TabStop>> tabStops; // ascending positions, at most maxTabStops
     friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
 };
 

@@ -6,6 +6,14 @@
 
 namespace richtext {
 
+namespace {
+
+// Longer than any font's name (Windows keeps 31 characters): the rest is damage, and every run
+// in the font would carry it.
+constexpr std::size_t maxFontNameLength = 255;
+
+} // namespace
+
 void RtfFontTable::begin()
 {
     m_hasPending = false;
@@ -17,6 +25,8 @@ bool RtfFontTable::controlWord(Word word, int parameter, std::size_t depth)
     case Word::Font:
         commit();
         m_pending = {};
+        m_pendingName.clear();
+        m_pendingAltName.clear();
         m_pendingNumber = parameter;
         m_pendingDepth = depth;
         m_hasPending = true;
@@ -47,8 +57,8 @@ bool RtfFontTable::controlWord(Word word, int parameter, std::size_t depth)
 
 void RtfFontTable::character(char16_t c)
 {
-    if (m_hasPending)
-        m_pending.name += c;
+    if (m_hasPending && m_pendingName.size() < maxFontNameLength)
+        m_pendingName += c;
 }
 
 void RtfFontTable::closeGroup(std::size_t depth)
@@ -59,8 +69,8 @@ void RtfFontTable::closeGroup(std::size_t depth)
 
 void RtfFontTable::altNameCharacter(char16_t c)
 {
-    if (m_hasPending)
-        m_pending.altName += c;
+    if (m_hasPending && m_pendingAltName.size() < maxFontNameLength)
+        m_pendingAltName += c;
 }
 
 void RtfFontTable::commit()
@@ -69,14 +79,18 @@ void RtfFontTable::commit()
         return;
     m_hasPending = false;
     // Names end with ';' and may carry spaces around them.
-    auto& name = m_pending.name;
+    auto& name = m_pendingName;
     name.erase(0, std::min(name.find_first_not_of(u' '), name.size()));
     name.erase(std::min(name.find_last_not_of(u' ') + 1, name.size()));
-    auto& alt = m_pending.altName;
+    auto& alt = m_pendingAltName;
     alt.erase(0, std::min(alt.find_first_not_of(u' '), alt.size()));
     alt.erase(std::min(alt.find_last_not_of(u' ') + 1, alt.size()));
+    m_pending.name = std::move(name);
+    m_pending.altName = std::move(alt);
     m_fonts[m_pendingNumber] = std::move(m_pending);
     m_pending = {};
+    m_pendingName.clear();
+    m_pendingAltName.clear();
     ++m_revision;
 }
 

@@ -13,8 +13,8 @@ namespace richtext {
 
 struct FontEntry
 {
-    std::u16string name;
-    std::u16string altName; // \falt
+    Shared<std::u16string> name;    // shared with the format of every run in the font
+    Shared<std::u16string> altName; // \falt, shared likewise
     std::optional<std::uint8_t> charset;
     FontPitch pitch = FontPitch::Default;
     FontFamilyClass familyClass = FontFamilyClass::Nil;
@@ -57,6 +57,8 @@ public:
 private:
     std::map<int, FontEntry> m_fonts;
     FontEntry m_pending;
+    std::u16string m_pendingName;
+    std::u16string m_pendingAltName;
     int m_pendingNumber = -1;
     std::size_t m_pendingDepth = 0; // of the group that holds the pending \fN
     bool m_hasPending = false;

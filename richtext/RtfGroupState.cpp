@@ -6,6 +6,8 @@ namespace richtext {
 
 namespace {
 
+constexpr int minFontSize = 2, maxFontSize = 3276; // half-points
+
 Underline underlineOf(Word word)
 {
     switch (word) {
@@ -32,13 +34,14 @@ Underline underlineOf(Word word)
 
 void addTabStop(GroupState& s, int position)
 {
-    auto& stops = s.paragraph.tabStops;
-    auto at = std::find_if(stops.begin(), stops.end(),
-                           [&](const TabStop& t) { return t.position >= position; });
+    std::vector<TabStop> stops = s.paragraph.tabStops;
+    auto at = std::lower_bound(stops.begin(), stops.end(), position,
+                               [](const TabStop& t, int p) { return t.position < p; });
     if (at != stops.end() && at->position == position)
         at->kind = s.nextTabKind;
-    else
+    else if (stops.size() < maxTabStops)
         stops.insert(at, {position, s.nextTabKind});
+    s.paragraph.tabStops = std::move(stops);
     s.nextTabKind = TabKind::Left;
 }
 
@@ -103,7 +106,9 @@ bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int p, Grou
         c.hidden = on;
         return true;
     case Word::FontSize:
-        c.size = hasParameter && p > 0 ? p : 24; // RTF's default is 12 pt
+        // RTF's default is 12 pt; Word takes sizes from 1 to 1638 pt, and each further size is
+        // one more font for the editing area to build.
+        c.size = hasParameter && p > 0 ? std::clamp(p, minFontSize, maxFontSize) : 24;
         return true;
     case Word::ComplexFont:
         c.complexFont = p;

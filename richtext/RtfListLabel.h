@@ -20,7 +20,11 @@ public:
         m_text.clear();
         m_hasText = true;
     }
-    void listTextCharacter(char16_t ch) { m_text += ch; }
+    void listTextCharacter(char16_t ch)
+    {
+        if (m_text.size() < maxLabelLength)
+            m_text += ch;
+    }
 
     // The paragraph is in a list and its label is not written yet.
     bool pending(const GroupState& state, const RtfOldListNumbering& oldList) const

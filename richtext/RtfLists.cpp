@@ -11,6 +11,8 @@ namespace {
 
 // Numbers are 16-bit in RTF; the cap keeps counting clear of overflow.
 constexpr int maxListStart = 32767;
+// As in Word: a level's text is its length in one byte and at most 255 characters.
+constexpr std::size_t maxLevelText = 256;
 
 std::u16string formatNumber(int number, int format)
 {
@@ -85,7 +87,8 @@ Destination RtfListTable::controlWord(Word word, int parameter, Destination in)
 
 void RtfListTable::levelText(char16_t c)
 {
-    if (!m_levels.empty()) // a nested \list may have cleared them
+    // A nested \list may have cleared the levels.
+    if (!m_levels.empty() && m_levels.back().text.size() < maxLevelText)
         m_levels.back().text += c;
 }
 
@@ -102,8 +105,9 @@ std::u16string RtfListTable::nextLabel(int number, int level)
 {
     const std::vector<ListLevel>& levels = *listOf(number);
     // Levels the list leaves out are bullets, as LibreOffice shows them.
-    auto levelAt = [&](std::size_t i) {
-        return i < levels.size() ? levels[i] : ListLevel{23, 1, {}};
+    static const ListLevel bullet{23, 1, {}};
+    auto levelAt = [&](std::size_t i) -> const ListLevel& {
+        return i < levels.size() ? levels[i] : bullet;
     };
     std::vector<int>& counters = m_counters[number];
     if (counters.empty()) {
@@ -114,7 +118,7 @@ std::u16string RtfListTable::nextLabel(int number, int level)
     ++counters[at];
     for (std::size_t deeper = at + 1; deeper < counters.size(); ++deeper)
         counters[deeper] = levelAt(deeper).startAt - 1;
-    const ListLevel current = levelAt(at);
+    const ListLevel& current = levelAt(at);
     std::u16string label;
     if (current.format == 23) {
         static constexpr char16_t bullets[] = u"\u2022\u25E6\u25AA";
@@ -122,11 +126,14 @@ std::u16string RtfListTable::nextLabel(int number, int level)
     } else if (current.format != 255 && !current.text.empty()) {
         std::size_t length = std::min<std::size_t>(current.text[0], current.text.size() - 1);
         for (char16_t c : std::u16string_view(current.text).substr(1, length)) {
+            if (label.size() >= maxLabelLength)
+                break;
             if (c >= 9)
                 label += c;
             else
                 label += formatNumber(counters[c], levelAt(c).format);
         }
+        label.resize(std::min(label.size(), maxLabelLength));
         label += u'\t';
     }
     return label;
@@ -166,8 +173,11 @@ Destination RtfOldListNumbering::controlWord(const ControlWordInfo& info, int pa
 
 void RtfOldListNumbering::character(char16_t c)
 {
-    if (m_list) // a \pard inside may have ended it
-        (m_textBefore ? m_list->before : m_list->after) += c;
+    if (!m_list) // a \pard inside may have ended it
+        return;
+    std::u16string& text = m_textBefore ? m_list->before : m_list->after;
+    if (text.size() < maxLabelLength)
+        text += c;
 }
 
 std::u16string RtfOldListNumbering::nextLabel()

@@ -13,6 +13,9 @@ namespace richtext {
 inline constexpr int notInList = -1;
 // RTF 1.9.1, "List Levels": nine levels, \ilvl0 to \ilvl8.
 inline constexpr int maxListLevels = 9;
+// Labels are short: a longer one is damage, and a label is written again on every paragraph of
+// its list. The bound holds for a label's text and for \pn's text before and after the number.
+inline constexpr std::size_t maxLabelLength = 64;
 
 // One level of a \listtable list (RTF 1.9.1, "List Table").
 struct ListLevel
@@ -59,7 +62,8 @@ public:
     void character(char16_t c);
     void endParagraphs() { m_list.reset(); } // \pard
     bool active() const { return m_list.has_value(); }
-    // The label of the next paragraph, tab included; empty for a continuing paragraph.
+    // The label of the next paragraph, tab included; empty for a continuing paragraph. The text
+    // before and after the number holds at most maxLabelLength characters each.
     std::u16string nextLabel();
 
 private:
@@ -76,7 +80,7 @@ private:
 };
 
 // A label as written in \listtext or \pntext, for readers without a list table: a lone
-// bullet glyph becomes U+2022.
+// bullet glyph becomes U+2022. The caller keeps at most maxLabelLength characters of it.
 std::u16string listTextLabel(std::u16string label);
 
 } // namespace richtext

@@ -20,8 +20,9 @@ namespace richtext {
 
 namespace {
 
-// Deeper groups than this share their parent's state instead of saving their own, so that a
-// million nested braces cost no memory. Real files stay far below (Outlook: ~2,700).
+// Deeper groups than this save no state of their own, so that a million nested braces cost no
+// memory; closing one returns to the state of the deepest saved group. Real files stay far
+// below (Outlook: ~2,700).
 constexpr std::size_t maxSavedGroups = 10000;
 // \ucN beyond this is damage, not a real fallback length.
 constexpr int maxUnicodeSkip = 16;
@@ -54,6 +55,8 @@ private:
     void writeListLabel();
     void endParagraph();
     void refreshCodePage();
+    // How many groups are open, saved or not.
+    std::size_t depth() const { return m_saved.size() + m_unsavedDepth; }
 
     RtfTokenizer m_tokens;
     DocumentSink& m_sink;
@@ -62,6 +65,7 @@ private:
     GroupState m_state;
     std::vector<GroupState> m_saved;
     std::size_t m_unsavedDepth = 0; // groups past maxSavedGroups
+    GroupState m_deepestSaved;      // the state they all close back to
     bool m_afterGroupOpen = false;
     bool m_ignorableNext = false; // after {\*
     int m_skipCount = 0;          // fallback characters still to skip after \uN
@@ -147,32 +151,33 @@ RtfReadResult Reader::finish()
 void Reader::openGroup()
 {
     m_ignorableNext = false;
-    if (m_saved.size() >= maxSavedGroups) {
-        ++m_unsavedDepth;
-        return;
-    }
-    m_saved.push_back(m_state);
+    if (m_saved.size() < maxSavedGroups)
+        m_saved.push_back(m_state);
+    else if (m_unsavedDepth++ == 0)
+        m_deepestSaved = m_state;
 }
 
 void Reader::closeGroup()
 {
     m_ignorableNext = false;
-    if (m_unsavedDepth > 0) {
-        --m_unsavedDepth;
-        return;
-    }
     // The last paragraph needs no \par: it ends with the document's group, in its own format.
-    if (m_saved.size() == 1 && (m_paragraphHasText || m_pendingCells > 0))
+    if (m_unsavedDepth == 0 && m_saved.size() == 1 && (m_paragraphHasText || m_pendingCells > 0))
         endParagraph();
     Destination closing = m_state.destination;
     if (closing == Destination::FontTable)
-        m_fonts.closeGroup(m_saved.size());
+        m_fonts.closeGroup(depth());
     else if (closing == Destination::ColorTable)
         m_colors.close();
     else if (closing == Destination::StyleSheet)
-        m_styles.closeGroup(m_saved.size());
-    m_state = std::move(m_saved.back());
-    m_saved.pop_back();
+        m_styles.closeGroup(depth());
+    if (m_unsavedDepth > 0) {
+        // Nothing a group set past the saved depth leaks out of it.
+        --m_unsavedDepth;
+        m_state = m_deepestSaved;
+    } else {
+        m_state = std::move(m_saved.back());
+        m_saved.pop_back();
+    }
     if (closing == Destination::FontTable && m_state.destination != Destination::FontTable)
         refreshCodePage(); // fonts named before the table are known now
 }
@@ -306,7 +311,7 @@ void Reader::controlWord(const Token& token)
         return;
     case Word::StyleSheet:
         s.destination = Destination::StyleSheet;
-        m_styles.begin(m_saved.size());
+        m_styles.begin(depth());
         return;
     case Word::Style:
         m_styles.apply(StyleKind::Paragraph, p, s);
@@ -386,7 +391,7 @@ void Reader::controlWord(const Token& token)
 void Reader::fontTableWord(Word word, int parameter)
 {
     // The font's name is in its own code page.
-    if (m_fonts.controlWord(word, parameter, m_saved.size())) {
+    if (m_fonts.controlWord(word, parameter, depth())) {
         int codePage = m_fonts.pendingCodePage();
         m_state.codePage = CodePage::byNumber(codePage ? codePage : m_ansiCodePage);
     }

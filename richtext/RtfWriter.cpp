@@ -2,7 +2,6 @@
 
 #include "CodePage.h"
 
-#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -53,6 +52,24 @@ void appendNumber(std::string& out, int value)
     char digits[16];
     auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
+}
+
+// What tells fonts in the table apart, as one string: the family's length keeps it apart from
+// the fallback.
+std::u16string fontKey(const CharFormat& format, std::uint8_t charset)
+{
+    const std::u16string& family = format.fontFamily;
+    const std::u16string& fallback = format.fontFallback;
+    std::u16string key;
+    key.reserve(5 + family.size() + fallback.size());
+    key += char16_t(charset);
+    key += char16_t(format.fontPitch);
+    key += char16_t(format.fontClass);
+    key += char16_t(family.size() & 0xFFFF);
+    key += char16_t(family.size() >> 16);
+    key += family;
+    key += fallback;
+    return key;
 }
 
 } // namespace
@@ -147,7 +164,9 @@ std::string RtfWriter::finish()
     m_encoder = nullptr;
     m_paragraphFormat = {};
     m_fonts.clear();
+    m_fontIndex.clear();
     m_colors.clear();
+    m_colorIndex.clear();
     return file;
 }
 
@@ -306,26 +325,55 @@ const RtfWriter::Font& RtfWriter::font(const CharFormat& format, std::uint8_t ch
 {
     const auto matches = [&](const Font& font) {
         return font.charset == charset && font.pitch == format.fontPitch &&
-               font.familyClass == format.fontClass && font.family == format.fontFamily &&
-               font.fallback == format.fontFallback;
+               font.familyClass == format.fontClass && font.family == format.fontFamily.get() &&
+               font.fallback == format.fontFallback.get();
     };
     if (m_lastFont < m_fonts.size() && matches(m_fonts[m_lastFont]))
         return m_fonts[m_lastFont];
-    auto it = std::find_if(m_fonts.begin(), m_fonts.end(), matches);
-    if (it == m_fonts.end())
-        it = m_fonts.insert(m_fonts.end(),
-                            {format.fontFamily, format.fontFallback, charset, format.fontPitch,
-                             format.fontClass, encoderFor(charset)});
-    m_lastFont = std::size_t(it - m_fonts.begin());
-    return *it;
+    // A document may use thousands of fonts: the table is searched by hash.
+    auto [entry, added] = m_fontIndex.try_emplace(fontKey(format, charset), m_fonts.size());
+    if (added)
+        m_fonts.push_back({format.fontFamily, format.fontFallback, charset, format.fontPitch,
+                           format.fontClass, encoderFor(charset)});
+    m_lastFont = entry->second;
+    return m_fonts[m_lastFont];
 }
 
 int RtfWriter::colorIndex(Color color)
 {
-    auto it = std::find(m_colors.begin(), m_colors.end(), color);
-    if (it == m_colors.end())
-        it = m_colors.insert(m_colors.end(), color);
-    return int(it - m_colors.begin()) + 1; // entry 0 is "automatic"
+    const std::uint32_t key = std::uint32_t(color.red) << 16 | color.green << 8 | color.blue;
+    auto [entry, added] = m_colorIndex.try_emplace(key, int(m_colors.size()) + 1);
+    if (added)
+        m_colors.push_back(color); // entry 0 is "automatic"
+    return entry->second;
+}
+
+Document asWritten(Document document)
+{
+    for (Paragraph& p : document.paragraphs) {
+        std::vector<TextRun> runs;
+        for (TextRun& run : p.runs) {
+            if (run.format.fontFamily.empty()) {
+                run.format.fontCharset.reset();
+                run.format.fontPitch = FontPitch::Default;
+                run.format.fontFallback = {};
+                run.format.fontClass = FontFamilyClass::Nil;
+            } else if (!run.format.fontCharset) {
+                run.format.fontCharset = centralEuropeanCharset;
+            }
+            if (run.format.complexFontFamily.empty())
+                run.format.complexFontCharset.reset();
+            else if (!run.format.complexFontCharset)
+                run.format.complexFontCharset = centralEuropeanCharset;
+            // Runs that differed only there are one run now.
+            if (!runs.empty() && runs.back().format == run.format)
+                runs.back().text += run.text;
+            else
+                runs.push_back(std::move(run));
+        }
+        p.runs = std::move(runs);
+    }
+    return document;
 }
 
 } // namespace richtext

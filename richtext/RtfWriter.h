@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DocumentModel.h"
 #include "DocumentSink.h"
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace richtext {
@@ -65,8 +67,15 @@ private:
     const std::uint8_t* m_encoder = nullptr;
     ParagraphFormat m_paragraphFormat;
     std::vector<Font> m_fonts;
+    std::unordered_map<std::u16string, std::size_t> m_fontIndex; // by fontKey()
     std::size_t m_lastFont = 0; // runs mostly keep the font of the run before
     std::vector<Color> m_colors;
+    std::unordered_map<std::uint32_t, int> m_colorIndex; // by red, green and blue
 };
+
+// The document as reading the writer's output gives it back: the writer names a charset for
+// every font (Central European where none was set), and a charset without a font has nowhere
+// to go.
+Document asWritten(Document document);
 
 } // namespace richtext

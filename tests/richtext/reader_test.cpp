@@ -1,7 +1,9 @@
 #include "CaseNames.h"
 #include "ReadDocument.h"
+#include "RtfLists.h"
 #include "RtfTestIo.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace richtext;
@@ -327,12 +329,54 @@ TEST(Reader, readsParagraphFormats)
 
 TEST(Reader, survivesAMillionNestedBraces)
 {
-    // Linear time and no recursion: deep groups past the saved ones share their parent's state.
-    std::string rtf = "{\\rtf1 " + std::string(1'000'000, '{') + "\\b deep" +
-                      std::string(1'000'000, '}') + " after}";
-    Document d = readRtfDocument(rtf);
-    EXPECT_EQ(plainTextUtf8(d), "deep after\n");
+    // Linear time and no recursion; what the groups past the saved ones set ends with them.
+    const std::string open(1'000'000, '{'), close(1'000'000, '}');
+    Document d = readRtfDocument("{\\rtf1 " + open + "\\b deep" + close + " plain}");
+    EXPECT_EQ(plainTextUtf8(d), "deep plain\n");
     EXPECT_TRUE(formatOf(d, u"deep").bold);
+    EXPECT_FALSE(formatOf(d, u" plain").bold);
+    // A table opened that deep ends there too: the text after it is text again.
+    EXPECT_EQ(readRtfText("{\\rtf1 " + open + "{\\fonttbl{\\f0 Arial;}}" + close + " after}"),
+              " after\n");
+}
+
+// Each of these once multiplied a small file into minutes or gigabytes: what a file may repeat
+// is bounded where it is read.
+TEST(Reader, boundsWhatAFileCanMultiply)
+{
+    std::string levelText;
+    for (int i = 0; i < 65'535; ++i)
+        levelText += "\\'00";
+    const std::string list =
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'ff" + levelText +
+        ";}}\\listid1}}{\\*\\listoverridetable{\\listoverride" + "\\listid1\\ls1}}\\ls1 a\\par}";
+    EXPECT_EQ(readRtfText(list), std::string(maxLabelLength, '1') + "\ta\n");
+
+    const std::string before(100'000, 'b');
+    EXPECT_EQ(readRtfText("{\\rtf1{\\pn\\pnlvlbody\\pndec{\\pntxtb " + before + "}}a\\par c\\par}"),
+              std::string(maxLabelLength, 'b') + "1\ta\n" + std::string(maxLabelLength, 'b') +
+                  "2\tc\n");
+    EXPECT_EQ(readRtfText("{\\rtf1{\\listtext " + before + "}a\\par}"),
+              std::string(maxLabelLength, 'b') + "a\n");
+
+    const std::string name(100'000, 'n');
+    Document fonts = readRtfDocument("{\\rtf1{\\fonttbl{\\f1 " + name + ";}}\\f1 a}");
+    EXPECT_EQ(formatOf(fonts, u"a").fontFamily.size(), 255u);
+
+    std::string tabs = "{\\rtf1\\pard";
+    for (int position = 400'000; position > 0; --position)
+        tabs += "\\tx" + std::to_string(position);
+    Document tabbed = readRtfDocument(tabs + " a\\par b\\par}");
+    const std::vector<TabStop>& stops = tabbed.paragraphs[0].format.tabStops;
+    ASSERT_EQ(stops.size(), maxTabStops);
+    EXPECT_TRUE(std::is_sorted(stops.begin(), stops.end(),
+                               [](auto& a, auto& b) { return a.position < b.position; }));
+    EXPECT_EQ(stops.front().position, 400'000 - int(maxTabStops) + 1);
+    EXPECT_EQ(&stops, &tabbed.paragraphs[1].format.tabStops.get()); // shared, not copied
+
+    Document sizes = readRtfDocument("{\\rtf1\\fs99999 big\\fs1 small}");
+    EXPECT_EQ(formatOf(sizes, u"big").sizeHalfPoints, 3276);
+    EXPECT_EQ(formatOf(sizes, u"small").sizeHalfPoints, 2);
 }
 
 TEST(Reader, survivesHostileCounts)

@@ -15,21 +15,6 @@ Document read(std::string_view rtf)
     return document;
 }
 
-// What the reader is to give back: the writer names a charset for every font (Central
-// European where none was set), and a charset without a font has nowhere to go.
-Document expected(Document document)
-{
-    for (Paragraph& p : document.paragraphs) {
-        for (TextRun& run : p.runs) {
-            if (run.format.fontFamily.empty())
-                run.format.fontCharset.reset(), run.format.fontPitch = FontPitch::Default;
-            else if (!run.format.fontCharset)
-                run.format.fontCharset = 238;
-        }
-    }
-    return document;
-}
-
 Document paragraphs(std::vector<std::u16string> texts)
 {
     Document d;
@@ -66,7 +51,7 @@ TEST(RoundTrip, keepsTheEdgeCases)
         paragraphs({u"\xD800 lone surrogates \xDC00"}),
     };
     for (const Document& d : cases)
-        EXPECT_EQ(read(writeRtfDocument(d)), expected(d)) << writeRtfDocument(d);
+        EXPECT_EQ(read(writeRtfDocument(d)), asWritten(d)) << writeRtfDocument(d);
 }
 
 // Random documents: every format field, every kind of character, every shape of paragraph.
@@ -106,8 +91,10 @@ private:
             p.format.firstLineIndent = pick(-700, 700);
             p.format.spaceBefore = pick(0, 500);
             p.format.spaceAfter = pick(0, 500);
+            std::vector<TabStop> stops;
             for (int position = pick(1, 900); position < 5000; position += pick(1, 1500))
-                p.format.tabStops.push_back({position, TabKind(pick(0, 3))});
+                stops.push_back({position, TabKind(pick(0, 3))});
+            p.format.tabStops = std::move(stops);
         }
         return p;
     }
@@ -161,7 +148,7 @@ TEST(RoundTrip, keepsRandomDocuments)
     for (unsigned seed = 1; seed <= 500; ++seed) {
         Document d = Generator(seed).document();
         std::string rtf = writeRtfDocument(d);
-        ASSERT_EQ(read(rtf), expected(d)) << "seed " << seed << "\n" << rtf;
+        ASSERT_EQ(read(rtf), asWritten(d)) << "seed " << seed << "\n" << rtf;
     }
 }
 

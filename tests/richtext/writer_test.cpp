@@ -1,3 +1,4 @@
+#include "RtfTestIo.h"
 #include "RtfWriter.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,18 @@ TEST(Writer, writesTheFontsFamilyFallbackAndNameInItsTable)
     EXPECT_NE(rtf.find("{\\f0\\froman\\fcharset2 Symbol;}"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("{\\f1\\fswiss\\fcharset238{\\*\\falt Arial} Calibri;}"), std::string::npos)
         << rtf;
+}
+
+// Found by fuzzing: a symbol font's name was written as glyph numbers and read back as
+// other letters.
+TEST(Writer, writesASymbolFontsNameAsText)
+{
+    CharFormat symbol;
+    symbol.fontFamily = u"\uF053y";
+    symbol.fontCharset = 2;
+    Document d;
+    d.paragraphs.push_back({{{u"\uF0B7", symbol}}, {}});
+    EXPECT_EQ(readRtfDocument(writeRtfDocument(d)), d);
 }
 
 TEST(Writer, writesFormatsOnlyWhereTheyChange)

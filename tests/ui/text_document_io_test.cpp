@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -211,6 +212,66 @@ TEST(TextDocumentIo, readsAsTheToolDoes)
         if (entry.is_regular_file() && (extension == ".rtf" || extension == ".RTF"))
             expectTheToolsReading(richtext::fileBytes(entry.path().string()),
                                   entry.path().lexically_relative(corpus).string());
+    }
+}
+
+// Characters that Qt would make blocks of stay characters, as the file format reads them,
+// through open, save and open again.
+TEST(TextDocumentIo, keepsSeparatorsAsCharacters)
+{
+    const std::u16string separators = u"a\u2029b\uFDD0c\uFDD1d\ne\rf";
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"RTF", "{\\rtf1 a\\u8233?b\\u-560?c\\u-559?d\\u10?e\\u13?f\\par}"},
+        {"plain text", "a\xe2\x80\xa9"
+                       "b\xef\xb7\x90"
+                       "c\xef\xb7\x91"
+                       "d\n"},
+    };
+    for (const auto& c : cases) {
+        auto document = readTextDocument(c.file);
+        const QByteArray saved = writeRtf(*document);
+        const richtext::Document read = richtext::readRtfDocument(saved.toStdString());
+        ASSERT_FALSE(read.paragraphs.empty()) << c.what;
+        const std::u16string text = read.paragraphs[0].runs.at(0).text;
+        EXPECT_EQ(text, c.file.startsWith("{") ? separators : separators.substr(0, 7)) << c.what;
+        EXPECT_EQ(document->blockCount(), 1) << c.what;
+        EXPECT_EQ(writeRtf(*readTextDocument(saved)), saved) << c.what;
+    }
+}
+
+// The editing area builds a font for each size and family it shows: a file with more than it
+// shows in good time is shown in fewer, and saved with all of its own.
+TEST(TextDocumentIo, boundsTheSizesAndFontsItShowsAndSavesTheFilesOwn)
+{
+    QByteArray rtf = "{\\rtf1{\\fonttbl";
+    for (int i = 0; i < 200; ++i)
+        rtf += "{\\f" + QByteArray::number(i) + " Font " + QByteArray::number(i) + ";}";
+    rtf += "}";
+    for (int i = 0; i < 200; ++i)
+        rtf += "\\f" + QByteArray::number(i) + "\\fs" + QByteArray::number(2 + i * 7) + " x\\par ";
+    auto document = readTextDocument(rtf + "}");
+
+    std::set<qreal> sizes;
+    QSet<QString> families;
+    for (QTextBlock block = document->begin(); block != document->end(); block = block.next()) {
+        const QTextCharFormat shown = block.begin().fragment().charFormat();
+        sizes.insert(shown.fontPointSize());
+        for (const QString& family : shown.fontFamilies().toStringList())
+            families.insert(family);
+    }
+    EXPECT_LE(sizes.size(), 64u);
+    EXPECT_LE(families.size(), 64);
+
+    const richtext::Document saved = richtext::readRtfDocument(writeRtf(*document).toStdString());
+    ASSERT_EQ(saved.paragraphs.size(), 200u);
+    for (int i = 0; i < 200; ++i) {
+        const richtext::CharFormat& format = saved.paragraphs[std::size_t(i)].runs.at(0).format;
+        EXPECT_EQ(format.sizeHalfPoints, 2 + i * 7);
+        EXPECT_EQ(QString::fromStdU16String(format.fontFamily), QString("Font %1").arg(i));
     }
 }
 

@@ -69,6 +69,14 @@ QColor toQColor(richtext::Color c)
     return QColor(c.red, c.green, c.blue);
 }
 
+// The object that stands for a kept character, and the character, in our own ranges of Qt's.
+constexpr int keptCharacterObject = QTextFormat::UserObject + 1;
+constexpr int keptCharacterProperty = QTextFormat::UserProperty + 4;
+// The file's size and font of text shown otherwise, and the size it is shown in.
+constexpr int fileSizeProperty = QTextFormat::UserProperty + 5;
+constexpr int shownSizeProperty = QTextFormat::UserProperty + 6;
+constexpr int fileFamilyProperty = QTextFormat::UserProperty + 7;
+
 richtext::Color toColor(const QColor& c)
 {
     return {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
@@ -80,11 +88,11 @@ QTextCharFormat toQt(const CharFormat& f)
 {
     QTextCharFormat q;
     if (!f.fontFamily.empty()) {
-        const QString family = QString::fromStdU16String(f.fontFamily);
+        const QString family = QString::fromStdU16String(f.fontFamily.get());
         // A missing font falls back to \falt, then to a font of its family class.
         QStringList families{family};
         if (!f.fontFallback.empty())
-            families.append(QString::fromStdU16String(f.fontFallback));
+            families.append(QString::fromStdU16String(f.fontFallback.get()));
         q.setFontFamilies(families);
         q.setFontStyleHint(styleHint(f.fontClass));
         q.setProperty(
@@ -134,7 +142,7 @@ QTextCharFormat toQt(const CharFormat& f)
         q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     if (!f.complexFontFamily.empty() || f.complexSizeHalfPoints)
         q.setProperty(ComplexFontProperty,
-                      QVariantList{QString::fromStdU16String(f.complexFontFamily),
+                      QVariantList{QString::fromStdU16String(f.complexFontFamily.get()),
                                    f.complexFontCharset ? int(*f.complexFontCharset) : -1,
                                    f.complexSizeHalfPoints.value_or(-1)});
     if (f.raise != 0) {
@@ -159,7 +167,9 @@ QTextCharFormat toQt(const CharFormat& f)
 CharFormat fromQt(const QTextCharFormat& q)
 {
     CharFormat f;
-    const QStringList families = q.fontFamilies().toStringList();
+    QStringList families = q.fontFamilies().toStringList();
+    if (families.isEmpty() && q.hasProperty(fileFamilyProperty))
+        families = q.property(fileFamilyProperty).toStringList(); // the file's, shown otherwise
     if (!families.isEmpty()) {
         f.fontFamily = families.first().toStdU16String();
         if (families.size() > 1)
@@ -175,6 +185,8 @@ CharFormat fromQt(const QTextCharFormat& q)
         f.fontPitch = richtext::FontPitch::Fixed;
     if (q.hasProperty(QTextFormat::FontPointSize))
         f.sizeHalfPoints = int(std::lround(q.fontPointSize() * 2));
+    if (q.hasProperty(fileSizeProperty) && f.sizeHalfPoints == q.intProperty(shownSizeProperty))
+        f.sizeHalfPoints = q.intProperty(fileSizeProperty);
     f.bold = q.fontWeight() >= QFont::Bold;
     f.italic = q.fontItalic();
     f.strikeout = q.fontStrikeOut();
@@ -271,11 +283,48 @@ ParagraphFormat fromQt(const QTextBlockFormat& q)
     p.firstLineIndent = toTwips(q.textIndent());
     p.spaceBefore = toTwips(q.topMargin());
     p.spaceAfter = toTwips(q.bottomMargin());
+    std::vector<richtext::TabStop> stops;
     for (const QTextOption::Tab& t : q.tabPositions()) {
         static constexpr richtext::TabKind kinds[] = {
             richtext::TabKind::Left, richtext::TabKind::Right, richtext::TabKind::Center,
             richtext::TabKind::Decimal};
-        p.tabStops.push_back({toTwips(t.position), kinds[std::size_t(t.type)]});
+        stops.push_back({toTwips(t.position), kinds[std::size_t(t.type)]});
     }
+    p.tabStops = std::move(stops);
     return p;
+}
+
+bool isKeptAsObject(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
+}
+
+QTextCharFormat keptCharacterFormat(QTextCharFormat format, char16_t c)
+{
+    format.setObjectType(keptCharacterObject);
+    format.setProperty(keptCharacterProperty, int(c));
+    return format;
+}
+
+char16_t keptCharacter(const QTextCharFormat& format)
+{
+    if (format.objectType() != keptCharacterObject)
+        return 0;
+    return char16_t(format.intProperty(keptCharacterProperty));
+}
+
+void showInSize(QTextCharFormat& format, int shownHalfPoints)
+{
+    format.setProperty(fileSizeProperty, int(std::lround(format.fontPointSize() * 2)));
+    format.setProperty(shownSizeProperty, shownHalfPoints);
+    format.setFontPointSize(shownHalfPoints / 2.0);
+}
+
+void showInEditorFont(QTextCharFormat& format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (families.isEmpty())
+        return;
+    format.setProperty(fileFamilyProperty, families);
+    format.clearProperty(QTextFormat::FontFamilies);
 }

@@ -7,13 +7,72 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 using richtext::CharFormat;
 using richtext::ParagraphFormat;
+
+// Inserts text as the characters it holds: those that insertText() would make blocks of go in
+// as kept characters, except line ends where they end lines.
+void insertCharacters(QTextCursor& cursor, const QString& text, const QTextCharFormat& format,
+                      bool lineEndsEndLines)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!isKeptAsObject(c) || (lineEndsEndLines && (c == u'\n' || c == u'\r')))
+            continue;
+        cursor.insertText(text.sliced(start, i - start), format);
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                          keptCharacterFormat(format, c));
+        start = i + 1;
+    }
+    cursor.insertText(start == 0 ? text : text.sliced(start), format);
+}
+
+// The sizes and fonts the editing area shows. Qt builds a font for each, and its font cache
+// thrashes past a few hundred: 10,000 sizes would freeze the window for minutes. Documents use a
+// handful; past these bounds text shows in the nearest size in use, or in the editor's font,
+// and keeps the file's own for saving.
+class ShownFonts
+{
+public:
+    void bound(const CharFormat& format, QTextCharFormat& shown)
+    {
+        if (format.sizeHalfPoints && !m_sizes.contains(*format.sizeHalfPoints)) {
+            if (m_sizes.size() < maxSizes)
+                m_sizes.insert(*format.sizeHalfPoints);
+            else
+                showInSize(shown, nearestSize(*format.sizeHalfPoints));
+        }
+        if (!format.fontFamily.empty() && !m_families.contains(format.fontFamily.get())) {
+            if (m_families.size() < maxFamilies)
+                m_families.insert(format.fontFamily.get());
+            else
+                showInEditorFont(shown);
+        }
+    }
+
+private:
+    int nearestSize(int halfPoints) const
+    {
+        auto above = m_sizes.lower_bound(halfPoints);
+        if (above == m_sizes.end())
+            return *std::prev(above);
+        if (above == m_sizes.begin() || *above - halfPoints < halfPoints - *std::prev(above))
+            return *above;
+        return *std::prev(above);
+    }
+
+    static constexpr std::size_t maxSizes = 64, maxFamilies = 64;
+    std::set<int> m_sizes;
+    std::unordered_set<std::u16string> m_families;
+};
 
 // Fills a document through one cursor, in one edit block, so that Qt lays it out once.
 // A typical file alternates between a handful of formats, so the last few conversions are kept.
@@ -29,9 +88,9 @@ public:
     void text(std::u16string_view text, const CharFormat& format) override
     {
         startBlock();
-        m_cursor.insertText(
-            QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())),
-            convert(format));
+        insertCharacters(
+            m_cursor, QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())),
+            convert(format), false);
     }
 
     void endParagraph(const ParagraphFormat& format) override
@@ -60,7 +119,9 @@ private:
         if (hit == m_recent.end()) {
             if (m_recent.size() == recentFormats)
                 m_recent.pop_back();
-            m_recent.insert(m_recent.begin(), {format, toQt(format)});
+            QTextCharFormat shown = toQt(format);
+            m_shownFonts.bound(format, shown);
+            m_recent.insert(m_recent.begin(), {format, std::move(shown)});
         } else if (hit != m_recent.begin()) {
             std::rotate(m_recent.begin(), hit, hit + 1);
         }
@@ -72,6 +133,7 @@ private:
     bool m_blockPending = false;
     ParagraphFormat m_blockFormat; // the format of the block the cursor is in
     std::vector<std::pair<CharFormat, QTextCharFormat>> m_recent;
+    ShownFonts m_shownFonts;
 };
 
 } // namespace
@@ -94,17 +156,26 @@ QByteArray writeRtf(const QTextDocument& document)
 {
     richtext::RtfWriter writer;
     // Fragments of one format share a format index: convert each index once.
-    std::unordered_map<int, CharFormat> formats;
+    struct Converted
+    {
+        CharFormat format;
+        char16_t kept = 0; // the character that the fragment's objects stand for
+    };
+    std::unordered_map<int, Converted> formats;
     const QList<QTextFormat> all = document.allFormats();
     for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             auto [entry, added] = formats.try_emplace(fragment.charFormatIndex());
-            if (added)
-                entry->second = fromQt(all.at(fragment.charFormatIndex()).toCharFormat());
-            const QString text = fragment.text();
+            if (added) {
+                const QTextCharFormat format = all.at(fragment.charFormatIndex()).toCharFormat();
+                entry->second = {fromQt(format), keptCharacter(format)};
+            }
+            QString text = fragment.text();
+            if (entry->second.kept)
+                text.replace(QChar::ObjectReplacementCharacter, QChar(entry->second.kept));
             writer.text({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())},
-                        entry->second);
+                        entry->second.format);
         }
         writer.endParagraph(fromQt(block.blockFormat()));
     }
