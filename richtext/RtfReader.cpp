@@ -1,20 +1,11 @@
 #include "RtfReader.h"
 
 #include "CodePage.h"
-#include "ControlWords.h"
-#include "RtfColorTable.h"
-#include "RtfFields.h"
-#include "RtfFontTable.h"
-#include "RtfGroupState.h"
-#include "RtfListLabel.h"
-#include "RtfLists.h"
-#include "RtfStyleSheet.h"
-#include "RtfTokenizer.h"
+#include "RtfBodyReader.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace richtext {
 
@@ -24,72 +15,12 @@ namespace {
 // memory; closing one returns to the state of the deepest saved group. Real files stay far
 // below (Outlook: ~2,700).
 constexpr std::size_t maxSavedGroups = 10000;
-// \ucN beyond this is damage, not a real fallback length.
-constexpr int maxUnicodeSkip = 16;
 // Enough of a field instruction to see its type.
 constexpr std::size_t maxInstructionLength = 64;
 
-// Reads the body and keeps the group stack; the tables and lists are read by units of their
-// own, each fed the words and text of its destination.
-class Reader
-{
-public:
-    Reader(std::string_view bytes, DocumentSink& sink) : m_tokens(bytes), m_sink(sink) {}
-    RtfReadResult run();
+} // namespace
 
-private:
-    RtfReadResult finish();
-    void openGroup();
-    void closeGroup();
-    // Skips the rest of the group; with text, keeps the start of its plain text there.
-    void skipGroup(std::string* text = nullptr);
-    void controlWord(const Token& token);
-    void fontTableWord(Word word, int parameter);
-    void controlSymbol(char symbol);
-    void textBytes(std::string_view bytes);
-    void byte(std::uint8_t b);
-    void character(char16_t c);
-    void appendToRun(char16_t c);
-    bool atPlainBodyText() const;
-    void flushRun();
-    void writeListLabel();
-    void endParagraph();
-    void refreshCodePage();
-    // How many groups are open, saved or not.
-    std::size_t depth() const { return m_saved.size() + m_unsavedDepth; }
-
-    RtfTokenizer m_tokens;
-    DocumentSink& m_sink;
-    RtfReadResult m_result;
-
-    GroupState m_state;
-    std::vector<GroupState> m_saved;
-    std::size_t m_unsavedDepth = 0; // groups past maxSavedGroups
-    GroupState m_deepestSaved;      // the state they all close back to
-    bool m_afterGroupOpen = false;
-    bool m_ignorableNext = false; // after {\*
-    int m_skipCount = 0;          // fallback characters still to skip after \uN
-    std::uint8_t m_leadByte = 0;  // first half of a double-byte character
-
-    int m_ansiCodePage = 1252;
-    int m_defaultFont = -1;
-    RtfFontTable m_fonts;
-    RtfColorTable m_colors;
-    RtfStyleSheet m_styles;
-    RtfListTable m_lists;
-    RtfOldListNumbering m_oldList; // of the paragraphs since \pard
-
-    std::u16string m_run;
-    CharState m_runChars;
-    RunFormatCache m_formats;
-    bool m_paragraphHasText = false;
-    int m_pendingCells = 0;
-    bool m_pendingBreak = false;
-    RtfFields m_fields;
-    RtfListLabel m_label;
-};
-
-RtfReadResult Reader::run()
+RtfReadResult RtfBodyReader::run()
 {
     // The caller has found "{\rtf": the tokenizer starts there.
     TokenKind previous = TokenKind::End;
@@ -140,7 +71,7 @@ RtfReadResult Reader::run()
     return finish();
 }
 
-RtfReadResult Reader::finish()
+RtfReadResult RtfBodyReader::finish()
 {
     flushRun();
     if (m_paragraphHasText || m_pendingCells > 0)
@@ -148,7 +79,7 @@ RtfReadResult Reader::finish()
     return m_result;
 }
 
-void Reader::openGroup()
+void RtfBodyReader::openGroup()
 {
     m_ignorableNext = false;
     if (m_saved.size() < maxSavedGroups)
@@ -157,7 +88,7 @@ void Reader::openGroup()
         m_deepestSaved = m_state;
 }
 
-void Reader::closeGroup()
+void RtfBodyReader::closeGroup()
 {
     m_ignorableNext = false;
     // The last paragraph needs no \par: it ends with the document's group, in its own format.
@@ -184,7 +115,7 @@ void Reader::closeGroup()
 
 // Skips the rest of the current group, which was opened as a destination we do not show.
 // Braces are counted, not saved, so the skip costs no memory however deep it nests.
-void Reader::skipGroup(std::string* text)
+void RtfBodyReader::skipGroup(std::string* text)
 {
     std::size_t depth = 1;
     for (Token token = m_tokens.next(); token.kind != TokenKind::End; token = m_tokens.next()) {
@@ -199,238 +130,7 @@ void Reader::skipGroup(std::string* text)
     }
 }
 
-void Reader::controlWord(const Token& token)
-{
-    const ControlWordInfo info = lookupControlWord(token.text);
-    const int p = token.parameter;
-    GroupState& s = m_state;
-
-    if (std::exchange(m_ignorableNext, false) && info.word == Word::Unknown) {
-        // RTF 1.9.1, "Destinations": a reader skips an ignorable destination it does not know.
-        skipGroup();
-        return;
-    }
-    if (s.destination == Destination::StyleSheet &&
-        m_styles.controlWord(info, token.hasParameter, p))
-        return;
-    if (info.destination != Destination::Anywhere && info.destination != s.destination)
-        return;
-    switch (info.word) {
-    case Word::Unknown:
-    case Word::NestedTableProperties:
-        return;
-    case Word::SkippedDestination:
-        skipGroup();
-        return;
-    case Word::FieldInstruction: {
-        std::string instruction;
-        skipGroup(&instruction);
-        if (char16_t symbol = m_fields.instruction(instruction))
-            character(symbol);
-        return;
-    }
-    case Word::Footnote:
-        m_fields.footnote();
-        skipGroup();
-        return;
-    case Word::FootnoteMark:
-        for (char ch : m_fields.footnoteMark())
-            character(char16_t(ch));
-        return;
-    case Word::Character:
-        character(info.character);
-        return;
-    case Word::Unicode:
-        // RTF 1.9.1, \uN: N is a signed 16-bit number; beyond that it is damage, not text.
-        if (p >= -32768 && p <= 65535)
-            character(char16_t(p < 0 ? p + 65536 : p));
-        m_skipCount = s.unicodeSkip;
-        return;
-    case Word::UnicodeSkip:
-        s.unicodeSkip = std::clamp(p, 0, maxUnicodeSkip);
-        return;
-    case Word::Par:
-        endParagraph();
-        return;
-    case Word::Break:
-        if (m_paragraphHasText)
-            m_pendingBreak = true;
-        return;
-    case Word::Cell:
-        ++m_pendingCells;
-        m_label.cell();
-        return;
-    case Word::Row:
-        m_pendingCells = 0;
-        endParagraph();
-        return;
-
-    case Word::Ansi:
-        m_ansiCodePage = 1252;
-        break;
-    case Word::Mac:
-        m_ansiCodePage = 10000;
-        break;
-    case Word::Pc:
-        m_ansiCodePage = 437;
-        break;
-    case Word::Pca:
-        m_ansiCodePage = 850;
-        break;
-    case Word::AnsiCodePage:
-        if (p > 0)
-            m_ansiCodePage = p;
-        break;
-    case Word::DefaultFont:
-        m_defaultFont = p;
-        if (s.chars.font < 0)
-            s.chars.font = p;
-        break;
-
-    case Word::FontTable:
-        s.destination = Destination::FontTable;
-        m_fonts.begin();
-        return;
-    case Word::Font:
-        if (s.destination == Destination::FontTable) {
-            fontTableWord(info.word, p);
-            return;
-        }
-        s.chars.font = p;
-        break;
-    case Word::FontCharset:
-    case Word::FontCodePage:
-    case Word::FontPitch:
-        fontTableWord(info.word, p);
-        return;
-    case Word::FontFamily:
-        fontTableWord(info.word, int(info.character));
-        return;
-    case Word::FontAltName:
-        s.destination = Destination::FontAltName;
-        return;
-    case Word::StyleSheet:
-        s.destination = Destination::StyleSheet;
-        m_styles.begin(depth());
-        return;
-    case Word::Style:
-        m_styles.apply(StyleKind::Paragraph, p, s);
-        break;
-    case Word::CharacterStyle:
-        m_styles.apply(StyleKind::Character, p, s);
-        break;
-    case Word::ColorTable:
-        s.destination = Destination::ColorTable;
-        m_colors.begin();
-        return;
-    case Word::Red:
-    case Word::Green:
-    case Word::Blue:
-        m_colors.controlWord(info.word, p);
-        return;
-
-    case Word::UnicodeAlternative:
-    case Word::Object:
-        s.destination = Destination::IgnoreText;
-        return;
-    case Word::ListText:
-        s.destination = Destination::ListLabel;
-        m_label.beginListText();
-        return;
-    case Word::ListTable:
-        s.destination = Destination::ListTable;
-        return;
-    case Word::ListOverride:
-        if (s.destination == Destination::ListTable)
-            s.destination = m_lists.controlWord(info.word, p, s.destination);
-        else
-            s.listOverride = p;
-        return;
-    case Word::List:
-    case Word::ListLevel:
-    case Word::LevelFormat:
-    case Word::LevelStartAt:
-    case Word::LevelText:
-    case Word::ListId:
-        s.destination = m_lists.controlWord(info.word, p, s.destination);
-        return;
-    case Word::OldList:
-    case Word::OldListBullet:
-    case Word::OldListNumbered:
-    case Word::OldListContinued:
-    case Word::OldListFormat:
-    case Word::OldListStart:
-    case Word::OldListBefore:
-    case Word::OldListAfter:
-        s.destination = m_oldList.controlWord(info, p);
-        return;
-    case Word::FieldResult:
-        s.destination = m_fields.resultDestination();
-        return;
-    case Word::UnicodeVersion:
-    case Word::ObjectResult:
-        s.destination = Destination::Text;
-        return;
-
-    case Word::Plain:
-        s.chars = {};
-        s.chars.font = m_defaultFont;
-        break;
-    case Word::Pard:
-        s.resetParagraph();
-        m_oldList.endParagraphs();
-        return;
-    default:
-        applyFormatWord(info, token.hasParameter, p, s);
-        return;
-    }
-    // The words that break out of the switch change which code page the text is in.
-    refreshCodePage();
-}
-
-void Reader::fontTableWord(Word word, int parameter)
-{
-    // The font's name is in its own code page.
-    if (m_fonts.controlWord(word, parameter, depth())) {
-        int codePage = m_fonts.pendingCodePage();
-        m_state.codePage = CodePage::byNumber(codePage ? codePage : m_ansiCodePage);
-    }
-}
-
-void Reader::controlSymbol(char symbol)
-{
-    switch (symbol) {
-    case '*':
-        // Only "{\*" marks an ignorable destination; Word ignores a \* anywhere else.
-        m_ignorableNext = m_afterGroupOpen;
-        return;
-    case '\\':
-    case '{':
-    case '}':
-        character(char16_t(symbol));
-        return;
-    case '~':
-        character(u'\u00A0');
-        return;
-    case '-':
-        character(u'\u00AD');
-        return;
-    case '_':
-        character(u'\u2011');
-        return;
-    case '\t':
-        character(u'\t');
-        return;
-    case '\n': // RTF 1.9.1: a backslash before a line end is \par
-        if (m_state.destination == Destination::Text)
-            endParagraph();
-        return;
-    default: // \| \: and the rest are index and formula marks, not text
-        return;
-    }
-}
-
-void Reader::textBytes(std::string_view bytes)
+void RtfBodyReader::textBytes(std::string_view bytes)
 {
     std::size_t i = 0;
     if (m_skipCount > 0) {
@@ -466,7 +166,7 @@ void Reader::textBytes(std::string_view bytes)
         byte(std::uint8_t(bytes[i]));
 }
 
-void Reader::byte(std::uint8_t b)
+void RtfBodyReader::byte(std::uint8_t b)
 {
     const GroupState& s = m_state;
     if (s.destination == Destination::ColorTable) {
@@ -513,7 +213,7 @@ void Reader::byte(std::uint8_t b)
     character(s.codePage.decode(b));
 }
 
-void Reader::character(char16_t ch)
+void RtfBodyReader::character(char16_t ch)
 {
     switch (m_state.destination) {
     case Destination::Text:
@@ -559,7 +259,7 @@ void Reader::character(char16_t ch)
     appendToRun(ch);
 }
 
-void Reader::appendToRun(char16_t ch)
+void RtfBodyReader::appendToRun(char16_t ch)
 {
     if (!(m_runChars == m_state.chars) && !m_run.empty())
         flushRun();
@@ -570,13 +270,13 @@ void Reader::appendToRun(char16_t ch)
 
 // Text here goes straight into the run: the body, with no label, break or cells waiting
 // before it. The reader's fast path and its character by character path both ask this.
-bool Reader::atPlainBodyText() const
+bool RtfBodyReader::atPlainBodyText() const
 {
     return m_state.destination == Destination::Text && !m_label.pending(m_state, m_oldList) &&
            !m_pendingBreak && m_pendingCells == 0;
 }
 
-void Reader::flushRun()
+void RtfBodyReader::flushRun()
 {
     if (m_run.empty())
         return;
@@ -585,13 +285,13 @@ void Reader::flushRun()
 }
 
 // The label of a list paragraph, shown before its text.
-void Reader::writeListLabel()
+void RtfBodyReader::writeListLabel()
 {
     for (char16_t c : m_label.take(m_state, m_lists, m_oldList))
         character(c);
 }
 
-void Reader::endParagraph()
+void RtfBodyReader::endParagraph()
 {
     if (m_label.pending(m_state, m_oldList))
         writeListLabel(); // an empty list item still shows its label
@@ -603,7 +303,7 @@ void Reader::endParagraph()
     m_sink.endParagraph(m_state.paragraph);
 }
 
-void Reader::refreshCodePage()
+void RtfBodyReader::refreshCodePage()
 {
     GroupState& s = m_state;
     if (s.destination == Destination::FontTable)
@@ -614,6 +314,8 @@ void Reader::refreshCodePage()
     if (s.codePage.number() != number)
         s.codePage = CodePage::byNumber(number);
 }
+
+namespace {
 
 std::size_t rtfStart(std::string_view bytes)
 {
@@ -636,7 +338,7 @@ RtfReadResult readRtf(std::string_view bytes, DocumentSink& sink)
     std::size_t start = rtfStart(bytes);
     if (start == std::string_view::npos)
         return {RtfProblem::NotRtf, 0};
-    RtfReadResult result = Reader(bytes.substr(start), sink).run();
+    RtfReadResult result = RtfBodyReader(bytes.substr(start), sink).run();
     if (result.problem != RtfProblem::None)
         result.offset += start;
     return result;

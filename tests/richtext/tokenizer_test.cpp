@@ -1,6 +1,5 @@
-#include "RtfTokenizer.h"
-
 #include "CaseNames.h"
+#include "RtfTokenizer.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,0 +1,246 @@
+#include "RtfBodyReader.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace richtext {
+
+namespace {
+
+// \ucN beyond this is damage, not a real fallback length.
+constexpr int maxUnicodeSkip = 16;
+
+} // namespace
+
+void RtfBodyReader::controlWord(const Token& token)
+{
+    const ControlWordInfo info = lookupControlWord(token.text);
+    const int p = token.parameter;
+    GroupState& s = m_state;
+
+    if (std::exchange(m_ignorableNext, false) && info.word == Word::Unknown) {
+        // RTF 1.9.1, "Destinations": a reader skips an ignorable destination it does not know.
+        skipGroup();
+        return;
+    }
+    if (s.destination == Destination::StyleSheet &&
+        m_styles.controlWord(info, token.hasParameter, p))
+        return;
+    if (info.destination != Destination::Anywhere && info.destination != s.destination)
+        return;
+    switch (info.word) {
+    case Word::Unknown:
+    case Word::NestedTableProperties:
+        return;
+    case Word::SkippedDestination:
+        skipGroup();
+        return;
+    case Word::FieldInstruction: {
+        std::string instruction;
+        skipGroup(&instruction);
+        if (char16_t symbol = m_fields.instruction(instruction))
+            character(symbol);
+        return;
+    }
+    case Word::Footnote:
+        m_fields.footnote();
+        skipGroup();
+        return;
+    case Word::FootnoteMark:
+        for (char ch : m_fields.footnoteMark())
+            character(char16_t(ch));
+        return;
+    case Word::Character:
+        character(info.character);
+        return;
+    case Word::Unicode:
+        // RTF 1.9.1, \uN: N is a signed 16-bit number; beyond that it is damage, not text.
+        if (p >= -32768 && p <= 65535)
+            character(char16_t(p < 0 ? p + 65536 : p));
+        m_skipCount = s.unicodeSkip;
+        return;
+    case Word::UnicodeSkip:
+        s.unicodeSkip = std::clamp(p, 0, maxUnicodeSkip);
+        return;
+    case Word::Par:
+        endParagraph();
+        return;
+    case Word::Break:
+        if (m_paragraphHasText)
+            m_pendingBreak = true;
+        return;
+    case Word::Cell:
+        ++m_pendingCells;
+        m_label.cell();
+        return;
+    case Word::Row:
+        m_pendingCells = 0;
+        endParagraph();
+        return;
+
+    case Word::Ansi:
+        m_ansiCodePage = 1252;
+        break;
+    case Word::Mac:
+        m_ansiCodePage = 10000;
+        break;
+    case Word::Pc:
+        m_ansiCodePage = 437;
+        break;
+    case Word::Pca:
+        m_ansiCodePage = 850;
+        break;
+    case Word::AnsiCodePage:
+        if (p > 0)
+            m_ansiCodePage = p;
+        break;
+    case Word::DefaultFont:
+        m_defaultFont = p;
+        if (s.chars.font < 0)
+            s.chars.font = p;
+        break;
+
+    case Word::FontTable:
+        s.destination = Destination::FontTable;
+        m_fonts.begin();
+        return;
+    case Word::Font:
+        if (s.destination == Destination::FontTable) {
+            fontTableWord(info.word, p);
+            return;
+        }
+        s.chars.font = p;
+        break;
+    case Word::FontCharset:
+    case Word::FontCodePage:
+    case Word::FontPitch:
+        fontTableWord(info.word, p);
+        return;
+    case Word::FontFamily:
+        fontTableWord(info.word, int(info.character));
+        return;
+    case Word::FontAltName:
+        s.destination = Destination::FontAltName;
+        return;
+    case Word::StyleSheet:
+        s.destination = Destination::StyleSheet;
+        m_styles.begin(depth());
+        return;
+    case Word::Style:
+        m_styles.apply(StyleKind::Paragraph, p, s);
+        break;
+    case Word::CharacterStyle:
+        m_styles.apply(StyleKind::Character, p, s);
+        break;
+    case Word::ColorTable:
+        s.destination = Destination::ColorTable;
+        m_colors.begin();
+        return;
+    case Word::Red:
+    case Word::Green:
+    case Word::Blue:
+        m_colors.controlWord(info.word, p);
+        return;
+
+    case Word::UnicodeAlternative:
+    case Word::Object:
+        s.destination = Destination::IgnoreText;
+        return;
+    case Word::ListText:
+        s.destination = Destination::ListLabel;
+        m_label.beginListText();
+        return;
+    case Word::ListTable:
+        s.destination = Destination::ListTable;
+        return;
+    case Word::ListOverride:
+        if (s.destination == Destination::ListTable)
+            s.destination = m_lists.controlWord(info.word, p, s.destination);
+        else
+            s.listOverride = p;
+        return;
+    case Word::List:
+    case Word::ListLevel:
+    case Word::LevelFormat:
+    case Word::LevelStartAt:
+    case Word::LevelText:
+    case Word::ListId:
+        s.destination = m_lists.controlWord(info.word, p, s.destination);
+        return;
+    case Word::OldList:
+    case Word::OldListBullet:
+    case Word::OldListNumbered:
+    case Word::OldListContinued:
+    case Word::OldListFormat:
+    case Word::OldListStart:
+    case Word::OldListBefore:
+    case Word::OldListAfter:
+        s.destination = m_oldList.controlWord(info, p);
+        return;
+    case Word::FieldResult:
+        s.destination = m_fields.resultDestination();
+        return;
+    case Word::UnicodeVersion:
+    case Word::ObjectResult:
+        s.destination = Destination::Text;
+        return;
+
+    case Word::Plain:
+        s.chars = {};
+        s.chars.font = m_defaultFont;
+        break;
+    case Word::Pard:
+        s.resetParagraph();
+        m_oldList.endParagraphs();
+        return;
+    default:
+        applyFormatWord(info, token.hasParameter, p, s);
+        return;
+    }
+    // The words that break out of the switch change which code page the text is in.
+    refreshCodePage();
+}
+
+void RtfBodyReader::fontTableWord(Word word, int parameter)
+{
+    // The font's name is in its own code page.
+    if (m_fonts.controlWord(word, parameter, depth())) {
+        int codePage = m_fonts.pendingCodePage();
+        m_state.codePage = CodePage::byNumber(codePage ? codePage : m_ansiCodePage);
+    }
+}
+
+void RtfBodyReader::controlSymbol(char symbol)
+{
+    switch (symbol) {
+    case '*':
+        // Only "{\*" marks an ignorable destination; Word ignores a \* anywhere else.
+        m_ignorableNext = m_afterGroupOpen;
+        return;
+    case '\\':
+    case '{':
+    case '}':
+        character(char16_t(symbol));
+        return;
+    case '~':
+        character(u'\u00A0');
+        return;
+    case '-':
+        character(u'\u00AD');
+        return;
+    case '_':
+        character(u'\u2011');
+        return;
+    case '\t':
+        character(u'\t');
+        return;
+    case '\n': // RTF 1.9.1: a backslash before a line end is \par
+        if (m_state.destination == Destination::Text)
+            endParagraph();
+        return;
+    default: // \| \: and the rest are index and formula marks, not text
+        return;
+    }
+}
+
+} // namespace richtext
