@@ -121,8 +121,11 @@ enum class Word : unsigned char
     Hidden,
     Raise,
     Lower,
-    ComplexFont,
-    ComplexFontSize,
+    AssociatedFont,
+    AssociatedFontSize,
+    WesternChars,
+    DoubleByteChars,
+    RightToLeftChars,
 };
 
 struct ControlWordInfo

@@ -66,7 +66,10 @@ struct CharFormat
     FontPitch fontPitch = FontPitch::Default; // RTF \fprq
     FontFamilyClass fontClass = FontFamilyClass::Nil;
     std::optional<int> sizeHalfPoints; // unset: the editor's size
-    // RTF \af and \afs: the font and size of complex-script (Arabic, Hebrew...) text.
+    // RTF \dbch\af: the font of East Asian text, which has the size above.
+    Shared<std::u16string> eastAsianFontFamily;
+    std::optional<std::uint8_t> eastAsianFontCharset;
+    // RTF \rtlch\af and \afs: the font and size of complex-script (Arabic, Hebrew...) text.
     Shared<std::u16string> complexFontFamily;
     std::optional<std::uint8_t> complexFontCharset;
     std::optional<int> complexSizeHalfPoints;

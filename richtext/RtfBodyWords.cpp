@@ -97,7 +97,7 @@ void RtfBodyReader::controlWord(const Token& token)
     case Word::DefaultFont:
         m_defaultFont = p;
         if (s.chars.font < 0)
-            s.chars.font = p;
+            s.chars.font = s.chars.codePageFont = p;
         break;
 
     case Word::FontTable:
@@ -109,7 +109,7 @@ void RtfBodyReader::controlWord(const Token& token)
             fontTableWord(info.word, p);
             return;
         }
-        s.chars.font = p;
+        applyFormatWord(info, token.hasParameter, p, s);
         break;
     case Word::FontCharset:
     case Word::FontCodePage:
@@ -187,7 +187,7 @@ void RtfBodyReader::controlWord(const Token& token)
 
     case Word::Plain:
         s.chars = {};
-        s.chars.font = m_defaultFont;
+        s.chars.font = s.chars.codePageFont = m_defaultFont;
         break;
     case Word::Pard:
         s.resetParagraph();

@@ -105,16 +105,31 @@ bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int p, Grou
     case Word::Hidden:
         c.hidden = on;
         return true;
+    case Word::Font:
+        c.codePageFont = p;
+        [[fallthrough]];
+    case Word::AssociatedFont:
+        // Word writes \af after \rtlch and \dbch, \f elsewhere, but reads both by the slot.
+        (c.slot == FontSlot::EastAsian ? c.eastAsianFont
+         : c.slot == FontSlot::Complex ? c.complexFont
+                                       : c.font) = p;
+        return true;
     case Word::FontSize:
+    case Word::AssociatedFontSize: {
         // RTF's default is 12 pt; Word takes sizes from 1 to 1638 pt, and each further size is
-        // one more font for the editing area to build.
-        c.size = hasParameter && p > 0 ? std::clamp(p, minFontSize, maxFontSize) : 24;
+        // one more font for the editing area to build. East Asian text has the Western size.
+        const int size = hasParameter && p > 0 ? std::clamp(p, minFontSize, maxFontSize) : 24;
+        (c.slot == FontSlot::Complex ? c.complexSize : c.size) = size;
         return true;
-    case Word::ComplexFont:
-        c.complexFont = p;
+    }
+    case Word::WesternChars:
+        c.slot = FontSlot::Western;
         return true;
-    case Word::ComplexFontSize:
-        c.complexSize = hasParameter && p > 0 ? p : 24;
+    case Word::DoubleByteChars:
+        c.slot = FontSlot::EastAsian;
+        return true;
+    case Word::RightToLeftChars:
+        c.slot = FontSlot::Complex;
         return true;
     case Word::Color:
         c.color = p;
@@ -183,6 +198,10 @@ const CharFormat& RunFormatCache::rebuild(const CharState& chars, const RtfFontT
     }
     if (chars.size > 0)
         f.sizeHalfPoints = chars.size;
+    if (const FontEntry* font = fonts.find(chars.eastAsianFont)) {
+        f.eastAsianFontFamily = font->name;
+        f.eastAsianFontCharset = font->charset;
+    }
     if (const FontEntry* font = fonts.find(chars.complexFont)) {
         f.complexFontFamily = font->name;
         f.complexFontCharset = font->charset;

@@ -9,13 +9,25 @@
 
 namespace richtext {
 
+// Which of a run's fonts \f and \af name: \loch, \hich and \ltrch the Western one, \dbch the
+// East Asian, \rtlch the complex-script one; the last of these words decides, as in Word.
+enum class FontSlot : std::uint8_t
+{
+    Western,
+    EastAsian,
+    Complex,
+};
+
 // Character properties as read, with fonts and colours still table indices.
 struct CharState
 {
     int font = -1; // font number, -1: none
     int size = -1; // half-points, -1: unset
+    int eastAsianFont = -1;
     int complexFont = -1;
     int complexSize = -1;
+    int codePageFont = -1; // the font \f last named, whichever slot: its charset decodes bytes
+    FontSlot slot = FontSlot::Western;
     int color = -1;
     int background = -1;
     bool bold = false;
@@ -45,8 +57,8 @@ struct GroupState
     void resetParagraph();
 };
 
-// Sets the character or paragraph property that a formatting word names (\b, \ul, \fs, \qc,
-// \li, \tx...); false for a word that names none. None of them changes the code page.
+// Sets the character or paragraph property that a formatting word names (\b, \ul, \f, \fs,
+// \qc, \li, \tx...); false for a word that names none. Of them only \f changes the code page.
 bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int parameter,
                      GroupState& state);
 

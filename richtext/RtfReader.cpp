@@ -308,7 +308,7 @@ void RtfBodyReader::refreshCodePage()
     GroupState& s = m_state;
     if (s.destination == Destination::FontTable)
         return;
-    const FontEntry* font = m_fonts.find(s.chars.font);
+    const FontEntry* font = m_fonts.find(s.chars.codePageFont);
     s.symbolFont = font && font->symbol;
     int number = font && font->codePage ? font->codePage : m_ansiCodePage;
     if (s.codePage.number() != number)

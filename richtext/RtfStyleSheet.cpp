@@ -30,7 +30,7 @@ bool RtfStyleSheet::controlWord(const ControlWordInfo& info, bool hasParameter, 
         break;
     default: {
         GroupState scratch;
-        if (info.word != Word::Font && !applyFormatWord(info, hasParameter, parameter, scratch))
+        if (!applyFormatWord(info, hasParameter, parameter, scratch))
             return false;
         if (m_pending.words.size() < maxWords)
             m_pending.words.push_back({info, hasParameter, parameter});
@@ -60,12 +60,8 @@ void RtfStyleSheet::applyWords(StyleKind kind, int number, GroupState& state, in
     const Style& style = it->second;
     if (style.basedOn >= 0 && style.basedOn != number && depth < maxBaseDepth)
         applyWords(kind, style.basedOn, state, depth + 1);
-    for (const StyleWord& word : style.words) {
-        if (word.info.word == Word::Font)
-            state.chars.font = word.parameter;
-        else
-            applyFormatWord(word.info, word.hasParameter, word.parameter, state);
-    }
+    for (const StyleWord& word : style.words)
+        applyFormatWord(word.info, word.hasParameter, word.parameter, state);
 }
 
 void RtfStyleSheet::endEntry()

@@ -72,6 +72,15 @@ std::u16string fontKey(const CharFormat& format, std::uint8_t charset)
     return key;
 }
 
+// The writer names a charset for every font, and a charset without its font is not written.
+void fillCharset(const std::u16string& family, std::optional<std::uint8_t>& charset)
+{
+    if (family.empty())
+        charset.reset();
+    else if (!charset)
+        charset = centralEuropeanCharset;
+}
+
 } // namespace
 
 void RtfWriter::text(std::u16string_view text, const CharFormat& format)
@@ -186,20 +195,20 @@ void RtfWriter::writeCharFormat(const CharFormat& format)
     }
     if (format.sizeHalfPoints)
         word("fs", *format.sizeHalfPoints);
+    // As Word writes them: \af and \afs name the East Asian font only after \dbch and the
+    // complex-script one only after \rtlch; readers take them for Western text elsewhere.
     if (!format.complexFontFamily.empty() || format.complexSizeHalfPoints) {
-        // As Word writes them: \af and \afs name the complex-script font only after \rtlch;
-        // LibreOffice takes them for all text elsewhere.
         word("rtlch");
-        if (!format.complexFontFamily.empty()) {
-            CharFormat complex;
-            complex.fontFamily = format.complexFontFamily;
-            const Font& entry =
-                font(complex, format.complexFontCharset.value_or(centralEuropeanCharset));
-            word("af", int(&entry - m_fonts.data()));
-        }
+        if (!format.complexFontFamily.empty())
+            word("af", associatedFont(format.complexFontFamily, format.complexFontCharset));
         if (format.complexSizeHalfPoints)
             word("afs", *format.complexSizeHalfPoints);
         word("ltrch");
+    }
+    if (!format.eastAsianFontFamily.empty()) {
+        word("dbch");
+        word("af", associatedFont(format.eastAsianFontFamily, format.eastAsianFontCharset));
+        word("loch");
     }
     if (format.bold)
         word("b");
@@ -339,6 +348,15 @@ const RtfWriter::Font& RtfWriter::font(const CharFormat& format, std::uint8_t ch
     return m_fonts[m_lastFont];
 }
 
+int RtfWriter::associatedFont(const Shared<std::u16string>& family,
+                              std::optional<std::uint8_t> charset)
+{
+    CharFormat format;
+    format.fontFamily = family;
+    const Font& entry = font(format, charset.value_or(centralEuropeanCharset));
+    return int(&entry - m_fonts.data());
+}
+
 int RtfWriter::colorIndex(Color color)
 {
     const std::uint32_t key = std::uint32_t(color.red) << 16 | color.green << 8 | color.blue;
@@ -361,10 +379,8 @@ Document asWritten(Document document)
             } else if (!run.format.fontCharset) {
                 run.format.fontCharset = centralEuropeanCharset;
             }
-            if (run.format.complexFontFamily.empty())
-                run.format.complexFontCharset.reset();
-            else if (!run.format.complexFontCharset)
-                run.format.complexFontCharset = centralEuropeanCharset;
+            fillCharset(run.format.eastAsianFontFamily, run.format.eastAsianFontCharset);
+            fillCharset(run.format.complexFontFamily, run.format.complexFontCharset);
             // Runs that differed only there are one run now.
             if (!runs.empty() && runs.back().format == run.format)
                 runs.back().text += run.text;

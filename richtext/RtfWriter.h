@@ -56,6 +56,8 @@ private:
     void breakLongLine();
     // The entry in the font table of the format's font, added when new.
     const Font& font(const CharFormat& format, std::uint8_t charset);
+    // The number of an East Asian or complex-script font, which has no fallback or class.
+    int associatedFont(const Shared<std::u16string>& family, std::optional<std::uint8_t> charset);
     int colorIndex(Color color);
 
     std::vector<std::string> m_chunks; // the body so far; the header goes before it in finish()

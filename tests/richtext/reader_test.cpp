@@ -236,11 +236,49 @@ TEST(Reader, readsHiddenRaisedAndLoweredText)
     // Complex-script fonts and sizes, which the writer dropped.
     Document complex =
         readRtfDocument("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset177 "
-                        "David;}}\\f0\\af1\\afs28 x\\par}");
+                        "David;}}\\f0\\rtlch\\af1\\afs28\\ltrch x\\par}");
     EXPECT_EQ(formatOf(complex, u"x").complexFontFamily, u"David");
     EXPECT_EQ(formatOf(complex, u"x").complexFontCharset, 177);
     EXPECT_EQ(formatOf(complex, u"x").complexSizeHalfPoints, 28);
     EXPECT_EQ(readRtfDocument(writeRtfDocument(complex)), complex);
+}
+
+// \dbch\af was read as the complex-script font, so East Asian text lost its font. Which font
+// \f and \af name follows the last of \loch, \hich, \dbch, \rtlch and \ltrch; only \f
+// changes the code page of the bytes.
+TEST(Reader, readsTheFontOfEachScript)
+{
+    struct Case
+    {
+        const char* rtf;
+        std::u16string_view text, western, eastAsian, complex;
+        int size = -1, complexSize = -1;
+    };
+    const Case cases[] = {
+        {R"(\f2\dbch\af1 x)", u"x", u"Arial", u"Mincho", u""},
+        {R"(\loch\af2\hich\af3\dbch\f1 x)", u"x", u"Tahoma", u"Mincho", u""},
+        {R"(\rtlch\af3\dbch\af1\ltrch\loch\f2 x)", u"x", u"Arial", u"Mincho", u"Tahoma"},
+        {R"(\af3 x)", u"x", u"Tahoma", u"", u""},
+        {R"(\dbch\f1\plain\f2 x)", u"x", u"Arial", u"", u""},
+        {R"(\rtlch\fs16 x)", u"x", u"Times", u"", u"", -1, 16},
+        {R"(\dbch\afs40 x)", u"x", u"Times", u"", u"", 40},
+        {R"(\dbch\f1 \'82\'a0)", u"\u3042", u"Times", u"Mincho", u""},
+        {R"(\dbch\af1 \'82\'a0)", u"\u201a\u00a0", u"Times", u"Mincho", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        const std::string rtf = std::string(R"({\rtf1\ansi{\fonttbl{\f0 Times;}{\f1\fcharset128 )"
+                                            R"(Mincho;}{\f2 Arial;}{\f3 Tahoma;}}\f0 )") +
+                                c.rtf + "\\par}";
+        const Document d = readRtfDocument(rtf);
+        const CharFormat f = formatOf(d, c.text);
+        EXPECT_EQ(f.fontFamily, c.western);
+        EXPECT_EQ(f.eastAsianFontFamily, c.eastAsian);
+        EXPECT_EQ(f.complexFontFamily, c.complex);
+        EXPECT_EQ(f.sizeHalfPoints.value_or(-1), c.size);
+        EXPECT_EQ(f.complexSizeHalfPoints.value_or(-1), c.complexSize);
+        EXPECT_EQ(readRtfDocument(writeRtfDocument(d)), asWritten(d));
+    }
 }
 
 // Formatting that text takes only from its style: a paragraph style based on another, and a

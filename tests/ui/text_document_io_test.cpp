@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Hidden text is marked by a dotted grey underline that is not written back as one; raised
 // text moves its baseline by its share of the font's size.
-TEST(QtTextFormats, keepHiddenRaisedAndComplexScriptText)
+TEST(QtTextFormats, keepHiddenRaisedAndEachScriptsFont)
 {
     auto document =
         readTextDocument("{\\rtf1 {\\v hidden}{\\v\\uldash own}{\\fs20\\up5 up}{\\dn6 down}\\par}");
@@ -336,8 +336,12 @@ TEST(QtTextFormats, keepHiddenRaisedAndComplexScriptText)
     for (const char* written : {"\\v hidden", "\\uldash\\v own", "\\fs20\\up5 up", "\\dn6 down"})
         EXPECT_TRUE(rtf.contains(written)) << written << '\n' << rtf.constData();
     EXPECT_FALSE(rtf.contains("\\uld\\v")) << rtf.constData();
-    const QByteArray complex = "{\\rtf1{\\fonttbl{\\f0\\fcharset177 David;}}\\af0\\afs28 x\\par}";
-    EXPECT_TRUE(writeRtf(*readTextDocument(complex)).contains("\\rtlch\\af0\\afs28\\ltrch x"));
+    // Complex-script and East Asian fonts, which Qt does not tell apart.
+    const QByteArray scripts =
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset177 David;}{\\f1\\fcharset128 Mincho;}}"
+        "\\rtlch\\af0\\afs28\\ltrch\\dbch\\af1 x\\par}";
+    EXPECT_TRUE(writeRtf(*readTextDocument(scripts))
+                    .contains("\\rtlch\\af0\\afs28\\ltrch\\dbch\\af1\\loch x"));
 }
 
 // The editing area wrote every font as Central European: Qt's formats have no charset.

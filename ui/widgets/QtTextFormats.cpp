@@ -13,9 +13,9 @@ namespace {
 // family, as a list of the family they belong to, the charset and the family class, so that a
 // font the user picks later does not inherit them.
 constexpr int RtfFontProperty = QTextFormat::UserProperty + 1;
-// The font and size of complex-script text (RTF \af, \afs), which Qt does not tell apart:
-// family, charset and size, -1 where unset.
-constexpr int ComplexFontProperty = QTextFormat::UserProperty + 3;
+// The fonts of complex-script and East Asian text (RTF \af, \afs), which Qt does not tell
+// apart: complex family, charset and size, East Asian family and charset; -1 where unset.
+constexpr int ScriptFontsProperty = QTextFormat::UserProperty + 3;
 // Hidden text (RTF \v): Qt's layout cannot leave characters out, and text that is there but
 // unseen would be deleted unseen, so it shows with the dotted grey underline that word
 // processors mark it with. The value says whether that underline is the mark, not the text's.
@@ -140,11 +140,13 @@ QTextCharFormat toQt(const CharFormat& f)
         q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (f.vertical == richtext::VerticalPosition::Subscript)
         q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (!f.complexFontFamily.empty() || f.complexSizeHalfPoints)
-        q.setProperty(ComplexFontProperty,
+    if (!f.complexFontFamily.empty() || f.complexSizeHalfPoints || !f.eastAsianFontFamily.empty())
+        q.setProperty(ScriptFontsProperty,
                       QVariantList{QString::fromStdU16String(f.complexFontFamily.get()),
                                    f.complexFontCharset ? int(*f.complexFontCharset) : -1,
-                                   f.complexSizeHalfPoints.value_or(-1)});
+                                   f.complexSizeHalfPoints.value_or(-1),
+                                   QString::fromStdU16String(f.eastAsianFontFamily.get()),
+                                   f.eastAsianFontCharset ? int(*f.eastAsianFontCharset) : -1});
     if (f.raise != 0) {
         const double points = f.sizeHalfPoints ? *f.sizeHalfPoints / 2.0 : defaultPointSize;
         q.setBaselineOffset(f.raise / 2.0 / points * 100);
@@ -214,13 +216,15 @@ CharFormat fromQt(const QTextCharFormat& q)
         f.underline = U::Single;
         break;
     }
-    if (const QVariantList complex = q.property(ComplexFontProperty).toList();
-        complex.size() == 3) {
-        f.complexFontFamily = complex.at(0).toString().toStdU16String();
-        if (int charset = complex.at(1).toInt(); charset >= 0)
+    if (const QVariantList fonts = q.property(ScriptFontsProperty).toList(); fonts.size() == 5) {
+        f.complexFontFamily = fonts.at(0).toString().toStdU16String();
+        if (int charset = fonts.at(1).toInt(); charset >= 0)
             f.complexFontCharset = std::uint8_t(charset);
-        if (int size = complex.at(2).toInt(); size > 0)
+        if (int size = fonts.at(2).toInt(); size > 0)
             f.complexSizeHalfPoints = size;
+        f.eastAsianFontFamily = fonts.at(3).toString().toStdU16String();
+        if (int charset = fonts.at(4).toInt(); charset >= 0)
+            f.eastAsianFontCharset = std::uint8_t(charset);
     }
     const int hidden = q.intProperty(HiddenProperty);
     f.hidden = hidden != 0;
