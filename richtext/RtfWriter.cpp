@@ -251,6 +251,7 @@ void RtfWriter::writeParagraphFormat(const ParagraphFormat& format)
             word(tabKinds[std::size_t(tab.kind)]);
         word("tx", tab.position);
     }
+    writeShadingAndBorders(format);
     *m_target += "\r\n";
     m_paragraphFormat = format;
 }
@@ -366,7 +367,8 @@ Document asWritten(Document document)
             else if (!run.format.complexFontCharset)
                 run.format.complexFontCharset = centralEuropeanCharset;
             // Runs that differed only there are one run now.
-            if (!runs.empty() && runs.back().format == run.format)
+            if (!runs.empty() && runs.back().format == run.format && run.picture.empty() &&
+                runs.back().picture.empty())
                 runs.back().text += run.text;
             else
                 runs.push_back(std::move(run));

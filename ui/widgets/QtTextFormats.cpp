@@ -1,5 +1,7 @@
 #include "QtTextFormats.h"
 
+#include "QtShading.h"
+
 #include <QColor>
 #include <cmath>
 #include <cstdint>
@@ -265,6 +267,7 @@ QTextBlockFormat toQt(const ParagraphFormat& p)
         }
         q.setTabPositions(tabs);
     }
+    setShadingAndBorders(q, p);
     return q;
 }
 
@@ -291,6 +294,7 @@ ParagraphFormat fromQt(const QTextBlockFormat& q)
         stops.push_back({toTwips(t.position), kinds[std::size_t(t.type)]});
     }
     p.tabStops = std::move(stops);
+    getShadingAndBorders(q, p);
     return p;
 }
 
