@@ -90,10 +90,10 @@ PictureGroup readPicture(RtfTokenizer& tokens)
                 group.closed = true;
                 break;
             }
+        } else if (token.kind == TokenKind::Binary) {
+            picture.data.append(token.text); // in a group of its own too, as rtf.js writes it
         } else if (depth > 1) {
             continue; // {\*\blipuid} and the like: about the picture, not of it
-        } else if (token.kind == TokenKind::Binary) {
-            picture.data.append(token.text);
         } else if (token.kind == TokenKind::Text) {
             for (char c : token.text) {
                 const int digit = hexValue(c);

@@ -7,7 +7,7 @@ namespace richtext {
 
 // Reads the rest of a {\pict} group, from just after \pict up to and with its closing brace:
 // the words of the group itself (not those of {\*\blipuid} and other groups inside it) and its
-// data, as hex digits, with any white space between them, or as \bin bytes. The data is never
+// data, as hex digits, with any white space between them, or as \bin bytes (also in a group). The data is never
 // more than the bytes of the group in the file.
 struct PictureGroup
 {

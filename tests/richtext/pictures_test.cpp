@@ -50,6 +50,8 @@ TEST(Pictures, AreReadWithTheirBytesWordsAndShownSize)
         {"groups inside are about the picture, not of it",
          "{\\rtf1 {\\pict{\\*\\picprop{\\sp{\\sn a}{\\sv 1}}}\\macpict{\\*\\blipuid ffff}cd}}",
          PictureKind::MacPict, "\xcd", "\\macpict", 0, 0},
+        {"\\bin in a group of its own", "{\\rtf1 {\\pict\\pngblip {\\bin2 \x89P}}}",
+         PictureKind::Png, "\x89P", "\\pngblip", 0, 0},
         {"Word's picture is the one in \\shppict, and its WMF copy is skipped",
          "{\\rtf1 {\\*\\shppict{\\pict\\pngblip 01}}{\\nonshppict{\\pict\\wmetafile8 02}}}",
          PictureKind::Png, "\x01", "\\pngblip", 0, 0},
