@@ -122,9 +122,9 @@ enum class BorderSide : std::uint8_t
 struct Border
 {
     BorderSide side = BorderSide::Top;
-    std::uint8_t style = 0; // 1 + the index of its word in borderStyleWords; 0: none named
-    int width = 0;          // \brdrw; 0: unset
-    int space = 0;          // \brsp: from the text
+    std::uint8_t style = 0;     // 1 + the index of its word in borderStyleWords; 0: none named
+    int width = 0;              // \brdrw; 0: unset
+    int space = 0;              // \brsp: from the text
     std::optional<Color> color; // \brdrcf; unset: automatic
     friend bool operator==(const Border&, const Border&) = default;
 };

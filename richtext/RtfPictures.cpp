@@ -11,9 +11,9 @@ namespace {
 
 // A picture's words are a dozen; more are damage, and each would be written back.
 constexpr std::size_t maxWordsLength = 1024;
-constexpr int twipsPerPixel = 15;            // at 96 dpi
-constexpr double twipsPerHimetric = 0.567;   // metafiles measure in 0.01 mm
-constexpr int maxScale = 10000;              // per cent
+constexpr int twipsPerPixel = 15;          // at 96 dpi
+constexpr double twipsPerHimetric = 0.567; // metafiles measure in 0.01 mm
+constexpr int maxScale = 10000;            // per cent
 
 int hexValue(char c)
 {
@@ -36,12 +36,9 @@ struct PictureSize
 PictureKind kindOf(std::string_view word)
 {
     static constexpr std::pair<std::string_view, PictureKind> kinds[] = {
-        {"pngblip", PictureKind::Png},
-        {"jpegblip", PictureKind::Jpeg},
-        {"emfblip", PictureKind::Emf},
-        {"wmetafile", PictureKind::Wmf},
-        {"macpict", PictureKind::MacPict},
-        {"dibitmap", PictureKind::DeviceIndependentBitmap},
+        {"pngblip", PictureKind::Png},          {"jpegblip", PictureKind::Jpeg},
+        {"emfblip", PictureKind::Emf},          {"wmetafile", PictureKind::Wmf},
+        {"macpict", PictureKind::MacPict},      {"dibitmap", PictureKind::DeviceIndependentBitmap},
         {"wbitmap", PictureKind::DeviceBitmap},
     };
     for (auto [name, kind] : kinds) {
@@ -54,7 +51,7 @@ PictureKind kindOf(std::string_view word)
 void readSizeWord(const Token& token, PictureSize& size)
 {
     std::pair<std::string_view, int*> words[] = {
-        {"picw", &size.pixelWidth},   {"pich", &size.pixelHeight}, {"picwgoal", &size.goalWidth},
+        {"picw", &size.pixelWidth},     {"pich", &size.pixelHeight}, {"picwgoal", &size.goalWidth},
         {"pichgoal", &size.goalHeight}, {"picscalex", &size.scaleX}, {"picscaley", &size.scaleY},
     };
     for (auto [name, value] : words) {

@@ -11,11 +11,11 @@ namespace richtext {
 
 // RTF's border styles, the word of Border::style N at N - 1.
 inline constexpr std::string_view borderStyleWords[] = {
-    "brdrs",       "brdrth",       "brdrsh",       "brdrdb",       "brdrdot",     "brdrdash",
-    "brdrhair",    "brdrinset",    "brdroutset",   "brdrtriple",   "brdrwavy",    "brdrwavydb",
-    "brdrdashsm",  "brdrdashd",    "brdrdashdd",   "brdrdashdotstr", "brdremboss", "brdrengrave",
-    "brdrframe",   "brdrtnthsg",   "brdrthtnsg",   "brdrtnthtnsg", "brdrtnthmg",  "brdrthtnmg",
-    "brdrtnthtnmg", "brdrtnthlg",  "brdrthtnlg",   "brdrtnthtnlg", "brdrnone",    "brdrnil",
+    "brdrs",        "brdrth",     "brdrsh",     "brdrdb",         "brdrdot",    "brdrdash",
+    "brdrhair",     "brdrinset",  "brdroutset", "brdrtriple",     "brdrwavy",   "brdrwavydb",
+    "brdrdashsm",   "brdrdashd",  "brdrdashdd", "brdrdashdotstr", "brdremboss", "brdrengrave",
+    "brdrframe",    "brdrtnthsg", "brdrthtnsg", "brdrtnthtnsg",   "brdrtnthmg", "brdrthtnmg",
+    "brdrtnthtnmg", "brdrtnthlg", "brdrthtnlg", "brdrtnthtnlg",   "brdrnone",   "brdrnil",
 };
 
 // Reads a paragraph's shading and borders. A border's style, width, colour and spacing follow

@@ -11,8 +11,8 @@ void RtfWriter::writeShadingAndBorders(const ParagraphFormat& format)
         word("cfpat", colorIndex(*format.shadingColor));
     if (format.shading)
         word("shading", format.shading);
-    static constexpr std::string_view sides[] = {"brdrt",   "brdrb",  "brdrl",
-                                                 "brdrr",   "brdrbtw", "brdrbar"};
+    static constexpr std::string_view sides[] = {"brdrt", "brdrb",   "brdrl",
+                                                 "brdrr", "brdrbtw", "brdrbar"};
     for (const Border& border : format.borders) {
         word(sides[std::size_t(border.side)]);
         if (border.style > 0 && border.style <= std::size(borderStyleWords))

@@ -105,9 +105,10 @@ TEST(Pictures, SurviveTheWriterAndTheReaderByteForByte)
     std::string bytes;
     for (int i = 0; i < 1000; ++i)
         bytes += char(i * 7);
-    const std::string rtf = "{\\rtf1 {\\pict\\pngblip\\picw2\\pich1\\picwgoal30\\pichgoal15\\bin" +
-                            std::to_string(bytes.size()) + " " + bytes +
-                            "}\\par {\\pict\\wmetafile8\\picw100\\pich50 0a0b}{\\pict\\emfblip ff}}";
+    const std::string rtf =
+        "{\\rtf1 {\\pict\\pngblip\\picw2\\pich1\\picwgoal30\\pichgoal15\\bin" +
+        std::to_string(bytes.size()) + " " + bytes +
+        "}\\par {\\pict\\wmetafile8\\picw100\\pich50 0a0b}{\\pict\\emfblip ff}}";
     const Document read = readRtfDocument(rtf);
     ASSERT_EQ(picturesOf(read).size(), 3u);
     const std::string written = writeRtfDocument(read);

@@ -21,7 +21,7 @@ inline QByteArray pngBytes(int width, int height, QColor colour)
 // A document of "a", the picture shown at the goal size in twips, and "b".
 inline QByteArray rtfWithPng(const QByteArray& png, int goalWidth, int goalHeight)
 {
-    return "{\\rtf1\\ansi a{\\*\\shppict{\\pict\\pngblip\\picwgoal" + QByteArray::number(goalWidth) +
-           "\\pichgoal" + QByteArray::number(goalHeight) + " " + png.toHex() +
-           "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}";
+    return "{\\rtf1\\ansi a{\\*\\shppict{\\pict\\pngblip\\picwgoal" +
+           QByteArray::number(goalWidth) + "\\pichgoal" + QByteArray::number(goalHeight) + " " +
+           png.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}";
 }

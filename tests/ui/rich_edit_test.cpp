@@ -1,5 +1,4 @@
 #include "RichEdit.h"
-
 #include "TestPictures.h"
 
 #include <QApplication>
@@ -116,8 +115,9 @@ TEST_F(RichEditTest, APastedPictureShowsAndKeepsItsBytes)
     cursor.setPosition(2);
     const QTextImageFormat image = cursor.charFormat().toImageFormat();
     ASSERT_TRUE(image.isValid());
-    const QImage shown =
-        other.document()->resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    const QImage shown = other.document()
+                             ->resource(QTextDocument::ImageResource, QUrl(image.name()))
+                             .value<QImage>();
     EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::green));
     EXPECT_TRUE(other.contentAsRtf().replace("\r\n", "").contains(png.toHex()));
 }

@@ -1,7 +1,7 @@
 #include "CaseNames.h"
 #include "DocumentModel.h"
-#include "QtPrinters.h"
 #include "QtPictures.h"
+#include "QtPrinters.h"
 #include "QtTextFormats.h"
 #include "ReadDocument.h"
 #include "RtfTestIo.h"
@@ -389,9 +389,9 @@ std::vector<std::pair<QTextImageFormat, QImage>> imagesOf(const QTextDocument& d
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
             if (image.isValid())
-                images.emplace_back(image, document.resource(QTextDocument::ImageResource,
-                                                             QUrl(image.name()))
-                                               .value<QImage>());
+                images.emplace_back(
+                    image, document.resource(QTextDocument::ImageResource, QUrl(image.name()))
+                               .value<QImage>());
         }
     }
     return images;
@@ -451,7 +451,8 @@ TEST(TextDocumentShading, showsBlendedAndKeepsTheFilesShadingAndBorders)
     EXPECT_EQ(first.blockFormat().background().color(), QColor(128, 128, 0));
     EXPECT_FALSE(first.next().blockFormat().hasProperty(QTextFormat::BackgroundBrush));
     const QByteArray saved = writeRtf(*document);
-    EXPECT_TRUE(saved.contains("\\cbpat1\\shading5000\\brdrb\\brdrs\\brdrw10\\brdrcf1")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\\cbpat1\\shading5000\\brdrb\\brdrs\\brdrw10\\brdrcf1"))
+        << saved.toStdString();
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), std::size_t(bytes.size()));
     };

@@ -23,8 +23,9 @@ QByteArray bytesOf(const std::string& s)
 // document never takes the name of one that is there.
 QUrl imageName(const QByteArray& data)
 {
-    return QUrl(QStringLiteral("brindlemark-picture:") +
-                QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex()));
+    return QUrl(
+        QStringLiteral("brindlemark-picture:") +
+        QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex()));
 }
 
 const QImage& placeholder()
@@ -79,8 +80,8 @@ QTextImageFormat pictureFormat(const richtext::Picture& picture, const QTextChar
     image.setName(name.toString());
     image.setWidth(std::min(picture.width > 0 ? picture.width / twipsPerPixel : natural.width(),
                             maxShownPixels));
-    image.setHeight(std::min(
-        picture.height > 0 ? picture.height / twipsPerPixel : natural.height(), maxShownPixels));
+    image.setHeight(std::min(picture.height > 0 ? picture.height / twipsPerPixel : natural.height(),
+                             maxShownPixels));
     image.setProperty(PictureProperty, QVariantList{int(picture.kind), bytesOf(picture.words), data,
                                                     picture.width, picture.height});
     return image;
@@ -92,11 +93,8 @@ std::optional<richtext::Picture> pictureOf(const QTextCharFormat& format)
     if (!format.isImageFormat() || kept.size() != 5)
         return std::nullopt;
     const QByteArray words = kept.at(1).toByteArray(), data = kept.at(2).toByteArray();
-    return richtext::Picture{richtext::PictureKind(kept.at(0).toInt()),
-                             words.toStdString(),
-                             data.toStdString(),
-                             kept.at(3).toInt(),
-                             kept.at(4).toInt()};
+    return richtext::Picture{richtext::PictureKind(kept.at(0).toInt()), words.toStdString(),
+                             data.toStdString(), kept.at(3).toInt(), kept.at(4).toInt()};
 }
 
 void showPictures(QTextDocument& document)

@@ -38,8 +38,8 @@ void setShadingAndBorders(QTextBlockFormat& block, const richtext::ParagraphForm
     if (!p.borders.empty()) {
         QVariantList borders;
         for (const richtext::Border& b : p.borders)
-            borders.append(QVariant(QVariantList{int(b.side), int(b.style), b.width, b.space,
-                                                 rgbOf(b.color)}));
+            borders.append(QVariant(
+                QVariantList{int(b.side), int(b.style), b.width, b.space, rgbOf(b.color)}));
         block.setProperty(BordersProperty, borders);
     }
 }
@@ -55,8 +55,8 @@ void getShadingAndBorders(const QTextBlockFormat& block, richtext::ParagraphForm
                block.background().style() != Qt::NoBrush) {
         // A background of pasted HTML.
         const QColor c = block.background().color();
-        p.background = richtext::Color{std::uint8_t(c.red()), std::uint8_t(c.green()),
-                                       std::uint8_t(c.blue())};
+        p.background =
+            richtext::Color{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
     }
     std::vector<richtext::Border> borders;
     for (const QVariant& entry : block.property(BordersProperty).toList()) {
