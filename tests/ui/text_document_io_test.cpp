@@ -422,6 +422,20 @@ TEST(TextDocumentPictures, showPngAtTheirSizeAndOtherKindsAsAPlaceholder)
     EXPECT_EQ(images[1].second, images[0].second);
 }
 
+TEST(TextDocumentPictures, decodeAtMostAtTheLargestSizeShown)
+{
+    // Without a goal size the picture shows at its own; a PNG wider than a picture may show
+    // is held only at the size it shows.
+    const int shownMost = richtext::maxShownPictureTwips / 15;
+    const QByteArray rtf =
+        "{\\rtf1 {\\pict\\pngblip " + pngBytes(shownMost * 2, 4, Qt::blue).toHex() + "}}";
+    const auto images = imagesOf(*readTextDocument(rtf));
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].second.size(), QSize(shownMost, 2));
+    EXPECT_EQ(images[0].first.width(), shownMost);
+    EXPECT_EQ(images[0].second.pixelColor(0, 0), QColor(Qt::blue));
+}
+
 TEST(TextDocumentPictures, areSavedWithTheirWordsAndBytesAsRead)
 {
     const QByteArray png = pngBytes(3, 3, Qt::blue);

@@ -1,7 +1,9 @@
 #include "QtPictures.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
 #include <QUrl>
@@ -43,16 +45,38 @@ const QImage& placeholder()
     return image;
 }
 
-// The image shown: PNG and JPEG decoded (Qt's readers refuse images past their allocation
-// limit), everything else, and what does not decode, as the placeholder.
-QImage imageOf(richtext::PictureKind kind, const QByteArray& data)
+// What the decoded images of one document may hold together: a small file of many large,
+// well-compressed pictures must not fill the memory. Past it pictures show as the placeholder.
+constexpr qint64 maxDecodedBytes = qint64(512) << 20;
+const char* const decodedBytesProperty = "brindlemarkDecodedImageBytes";
+
+// The image shown: PNG and JPEG decoded at most at the largest size shown, everything else, and
+// what does not decode or would pass the document's budget, as the placeholder.
+QImage imageOf(richtext::PictureKind kind, const QByteArray& data, QTextDocument& document)
 {
-    QImage image;
-    if (kind == richtext::PictureKind::Png)
-        image = QImage::fromData(data, "PNG");
-    else if (kind == richtext::PictureKind::Jpeg)
-        image = QImage::fromData(data, "JPEG");
-    return image.isNull() ? placeholder() : image;
+    const char* format = kind == richtext::PictureKind::Png    ? "png"
+                         : kind == richtext::PictureKind::Jpeg ? "jpeg"
+                                                               : nullptr;
+    if (!format)
+        return placeholder();
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, format);
+    QSize size = reader.size();
+    const QSize largest{int(maxShownPixels), int(maxShownPixels)};
+    if (size.width() > largest.width() || size.height() > largest.height()) {
+        size = size.scaled(largest, Qt::KeepAspectRatio);
+        reader.setScaledSize(size);
+    }
+    const qint64 cost = qint64(size.width()) * size.height() * 4;
+    const qint64 spent = document.property(decodedBytesProperty).toLongLong();
+    if (size.isEmpty() || spent + cost > maxDecodedBytes)
+        return placeholder();
+    const QImage image = reader.read();
+    if (image.isNull())
+        return placeholder();
+    document.setProperty(decodedBytesProperty, spent + cost);
+    return image;
 }
 
 // Registers the image under its name unless it is there; gives its size.
@@ -62,7 +86,7 @@ QSize registerImage(QTextDocument& document, const QUrl& name, richtext::Picture
     const QVariant known = document.resource(QTextDocument::ImageResource, name);
     if (known.canConvert<QImage>() && !known.value<QImage>().isNull())
         return known.value<QImage>().size();
-    const QImage image = imageOf(kind, data);
+    const QImage image = imageOf(kind, data, document);
     document.addResource(QTextDocument::ImageResource, name, image);
     return image.size();
 }
