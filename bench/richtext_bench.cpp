@@ -26,6 +26,7 @@ public:
         ++m_runs;
     }
     void endParagraph(const richtext::ParagraphFormat&) override { ++m_paragraphs; }
+    void picture(const richtext::Picture&, const richtext::CharFormat&) override { ++m_runs; }
     std::size_t m_units = 0, m_runs = 0, m_paragraphs = 0;
 };
 

@@ -27,7 +27,8 @@ std::size_t modelBytes(const richtext::Document& document)
     for (const richtext::Paragraph& p : document.paragraphs) {
         bytes += sizeof p + p.format.tabStops.size() * sizeof(richtext::TabStop);
         for (const richtext::TextRun& run : p.runs)
-            bytes += sizeof run + run.text.size() * sizeof(char16_t);
+            bytes += sizeof run + run.text.size() * sizeof(char16_t) +
+                     run.picture.get().data.size() + run.picture.get().words.size();
     }
     return bytes;
 }

@@ -126,6 +126,16 @@ enum class Word : unsigned char
     WesternChars,
     DoubleByteChars,
     RightToLeftChars,
+    Picture,
+    ShapePicture,
+    ParagraphBorder,
+    BorderStyle,
+    BorderWidth,
+    BorderColor,
+    BorderSpace,
+    ParagraphBackground,
+    ParagraphPatternColor,
+    ParagraphShading,
 };
 
 struct ControlWordInfo
@@ -133,7 +143,8 @@ struct ControlWordInfo
     std::string_view name;
     Word word = Word::Unknown;
     // For Word::Character; the number format of Word::OldListFormat; the FontFamilyClass of
-    // Word::FontFamily.
+    // Word::FontFamily; the BorderSide of Word::ParagraphBorder (6: all four, \box); 1 + the
+    // index in borderStyleWords of Word::BorderStyle.
     char16_t character = 0;
     // The one destination the word acts in; elsewhere the reader ignores it.
     Destination destination = Destination::Anywhere;

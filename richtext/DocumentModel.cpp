@@ -8,10 +8,16 @@ void DocumentBuilder::text(std::u16string_view text, const CharFormat& format)
 {
     if (text.empty())
         return;
-    if (!m_current.runs.empty() && m_current.runs.back().format == format)
+    if (!m_current.runs.empty() && m_current.runs.back().format == format &&
+        m_current.runs.back().picture.empty())
         m_current.runs.back().text.append(text);
     else
         m_current.runs.push_back({std::u16string(text), format});
+}
+
+void DocumentBuilder::picture(const Picture& picture, const CharFormat& format)
+{
+    m_current.runs.push_back({u"\uFFFC", format, picture});
 }
 
 void DocumentBuilder::endParagraph(const ParagraphFormat& format)
@@ -30,8 +36,12 @@ Document DocumentBuilder::take()
 void replay(const Document& document, DocumentSink& sink)
 {
     for (const Paragraph& paragraph : document.paragraphs) {
-        for (const TextRun& run : paragraph.runs)
-            sink.text(run.text, run.format);
+        for (const TextRun& run : paragraph.runs) {
+            if (run.picture.empty())
+                sink.text(run.text, run.format);
+            else
+                sink.picture(run.picture, run.format);
+        }
         sink.endParagraph(paragraph.format);
     }
 }
@@ -69,8 +79,10 @@ std::string plainTextUtf8(const Document& document)
     std::u16string line;
     for (const Paragraph& paragraph : document.paragraphs) {
         line.clear();
-        for (const TextRun& run : paragraph.runs)
-            line += run.text;
+        for (const TextRun& run : paragraph.runs) {
+            if (run.picture.empty())
+                line += run.text;
+        }
         for (char16_t& c : line) {
             if (c == lineSeparator)
                 c = u'\n';

@@ -12,6 +12,7 @@ struct TextRun
 {
     std::u16string text;
     CharFormat format;
+    Shared<Picture> picture = {}; // set: the run is this picture, its text one U+FFFC
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
@@ -34,6 +35,7 @@ class DocumentBuilder : public DocumentSink
 public:
     void text(std::u16string_view text, const CharFormat& format) override;
     void endParagraph(const ParagraphFormat& format) override;
+    void picture(const Picture& picture, const CharFormat& format) override;
     // The document so far; a paragraph that was never ended is left out.
     Document take();
 
@@ -45,7 +47,8 @@ private:
 // Replays a document into a sink (for instance an RtfWriter).
 void replay(const Document& document, DocumentSink& sink);
 
-// The text as UTF-8, one line per paragraph (each ended by '\n'), line breaks as '\n'.
+// The text as UTF-8, one line per paragraph (each ended by '\n'), line breaks as '\n'; pictures
+// are no text.
 std::string plainTextUtf8(const Document& document);
 
 // UTF-16 to UTF-8; lone surrogates become U+FFFD.

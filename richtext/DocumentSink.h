@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Formats.h"
+#include "Pictures.h"
 
 #include <string_view>
 
@@ -16,6 +17,8 @@ public:
     // A run of text, all in one format. Consecutive runs may share a format.
     virtual void text(std::u16string_view text, const CharFormat& format) = 0;
     virtual void endParagraph(const ParagraphFormat& format) = 0;
+    // A picture in the text, in place of one character; it never has empty data.
+    virtual void picture(const Picture& picture, const CharFormat& format) = 0;
 };
 
 inline constexpr char16_t lineSeparator = u'\u2028';

@@ -111,6 +111,27 @@ struct TabStop
 // As in Word: more stops than this in one paragraph are damage, and each costs a search.
 inline constexpr std::size_t maxTabStops = 64;
 
+// A paragraph's border on one side (RTF \brdrt, \brdrb, \brdrl, \brdrr, \brdrbtw, \brdrbar).
+enum class BorderSide : std::uint8_t
+{
+    Top,
+    Bottom,
+    Left,
+    Right,
+    Between, // between paragraphs of the same borders
+    Bar,     // a vertical bar beside the paragraph
+};
+
+struct Border
+{
+    BorderSide side = BorderSide::Top;
+    std::uint8_t style = 0;     // 1 + the index of its word in borderStyleWords; 0: none named
+    int width = 0;              // \brdrw; 0: unset
+    int space = 0;              // \brsp: from the text
+    std::optional<Color> color; // \brdrcf; unset: automatic
+    friend bool operator==(const Border&, const Border&) = default;
+};
+
 struct ParagraphFormat
 {
     Alignment alignment = Alignment::Left;
@@ -120,6 +141,12 @@ struct ParagraphFormat
     int spaceBefore = 0;
     int spaceAfter = 0;
     Shared<std::vector<TabStop>> tabStops; // ascending positions, at most maxTabStops
+    // RTF \cbpat, \cfpat and \shading: a pattern of shadingColor over background, covering
+    // shading hundredths of a percent of it. Shown blended to one colour, kept as the file has it.
+    std::optional<Color> background;
+    std::optional<Color> shadingColor;
+    int shading = 0;
+    Shared<std::vector<Border>> borders; // at most one a side, in the order of BorderSide
     friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
 };
 

@@ -9,6 +9,7 @@
 #include "RtfListLabel.h"
 #include "RtfLists.h"
 #include "RtfReader.h"
+#include "RtfShading.h"
 #include "RtfStyleSheet.h"
 #include "RtfTokenizer.h"
 
@@ -40,6 +41,8 @@ private:
     void byte(std::uint8_t b);
     void character(char16_t c);
     void appendToRun(char16_t c);
+    bool startBodyContent(bool space);
+    void picture();
     bool atPlainBodyText() const;
     void flushRun();
     void writeListLabel();
@@ -77,6 +80,7 @@ private:
     bool m_pendingBreak = false;
     RtfFields m_fields;
     RtfListLabel m_label;
+    RtfShading m_shading;
 };
 
 } // namespace richtext

@@ -28,9 +28,15 @@ void RtfBodyReader::controlWord(const Token& token)
         return;
     if (info.destination != Destination::Anywhere && info.destination != s.destination)
         return;
+    if (m_shading.controlWord(info, p, m_colors, s.paragraph))
+        return;
     switch (info.word) {
     case Word::Unknown:
     case Word::NestedTableProperties:
+    case Word::ShapePicture: // its \pict shows, and \nonshppict's copy does not
+        return;
+    case Word::Picture:
+        picture();
         return;
     case Word::SkippedDestination:
         skipGroup();

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "RtfBodyReader.h"
+#include "RtfPictures.h"
 
 #include <algorithm>
 #include <string>
@@ -241,22 +242,45 @@ void RtfBodyReader::character(char16_t ch)
     case Destination::StyleSheet:
         return;
     }
-    if (!atPlainBodyText()) {
-        if (m_pendingBreak) {
-            m_pendingBreak = false;
-            endParagraph();
-        }
-        if (m_label.pending(m_state, m_oldList)) {
-            if (ch == u' ') {
-                m_label.spaceBefore();
-                return;
-            }
-            writeListLabel();
-        }
-        for (; m_pendingCells > 0; --m_pendingCells)
-            appendToRun(u'\t');
-    }
+    if (!atPlainBodyText() && !startBodyContent(ch == u' '))
+        return;
     appendToRun(ch);
+}
+
+// Writes what waits before the body's next character or picture: the paragraph break, the list
+// label, the cells. False when the content was a space before a label, which the label takes.
+bool RtfBodyReader::startBodyContent(bool space)
+{
+    if (m_pendingBreak) {
+        m_pendingBreak = false;
+        endParagraph();
+    }
+    if (m_label.pending(m_state, m_oldList)) {
+        if (space) {
+            m_label.spaceBefore();
+            return false;
+        }
+        writeListLabel();
+    }
+    for (; m_pendingCells > 0; --m_pendingCells)
+        appendToRun(u'\t');
+    return true;
+}
+
+// A picture shows in the body, as text does; elsewhere it is read past.
+void RtfBodyReader::picture()
+{
+    const bool shown = m_state.destination == Destination::Text;
+    const CharFormat format = m_formats.resolve(m_state.chars, m_fonts, m_colors);
+    const PictureGroup group = readPicture(m_tokens);
+    if (group.closed)
+        closeGroup();
+    if (!shown || group.picture.empty())
+        return;
+    startBodyContent(false);
+    flushRun();
+    m_sink.picture(group.picture, format);
+    m_paragraphHasText = true;
 }
 
 void RtfBodyReader::appendToRun(char16_t ch)

@@ -260,6 +260,7 @@ void RtfWriter::writeParagraphFormat(const ParagraphFormat& format)
             word(tabKinds[std::size_t(tab.kind)]);
         word("tx", tab.position);
     }
+    writeShadingAndBorders(format);
     *m_target += "\r\n";
     m_paragraphFormat = format;
 }
@@ -382,7 +383,8 @@ Document asWritten(Document document)
             fillCharset(run.format.eastAsianFontFamily, run.format.eastAsianFontCharset);
             fillCharset(run.format.complexFontFamily, run.format.complexFontCharset);
             // Runs that differed only there are one run now.
-            if (!runs.empty() && runs.back().format == run.format)
+            if (!runs.empty() && runs.back().format == run.format && run.picture.empty() &&
+                runs.back().picture.empty())
                 runs.back().text += run.text;
             else
                 runs.push_back(std::move(run));

@@ -34,6 +34,8 @@ public:
 
     void text(std::u16string_view text, const CharFormat& format) override;
     void endParagraph(const ParagraphFormat& format) override;
+    // As {\pict} with the picture's own words and its data in hex (RtfWriterPictures.cpp).
+    void picture(const Picture& picture, const CharFormat& format) override;
     // The whole file; the writer is then ready for another document.
     std::string finish();
 
@@ -50,6 +52,7 @@ private:
 
     void writeCharFormat(const CharFormat& format);
     void writeParagraphFormat(const ParagraphFormat& format);
+    void writeShadingAndBorders(const ParagraphFormat& format); // RtfWriterShading.cpp
     void writeText(std::u16string_view text, const std::uint8_t* encoder);
     void word(std::string_view name, int parameter);
     void word(std::string_view name);

@@ -23,7 +23,10 @@ public:
         if (!made.empty())
             m_value = std::make_shared<const T>(std::move(made));
     }
-    Shared(std::initializer_list<typename T::value_type> values) : Shared(T(values)) {}
+    template <class U = T> // a template, so that a T that is no container can be shared too
+    Shared(std::initializer_list<typename U::value_type> values) : Shared(T(values))
+    {
+    }
 
     const T& get() const { return m_value ? *m_value : none(); }
     operator const T&() const { return get(); } // NOLINT: reads as the value

@@ -1,4 +1,5 @@
 #include "RichEdit.h"
+#include "TestPictures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -98,6 +99,27 @@ TEST_F(RichEditTest, CopyOffersPlainTextHtmlAndRtf)
     QTextCursor cursor(other.document());
     cursor.setPosition(2);
     EXPECT_TRUE(cursor.charFormat().fontItalic());
+}
+
+TEST_F(RichEditTest, APastedPictureShowsAndKeepsItsBytes)
+{
+    // The pasted fragment brings the picture's format but not its image, which is the copied
+    // document's: the pasting area must show it all the same.
+    const QByteArray png = pngBytes(2, 2, Qt::green);
+    edit.loadContent(rtfWithPng(png, 300, 300));
+    edit.selectAll();
+    edit.copy();
+    RichEdit other;
+    other.paste();
+    QTextCursor cursor(other.document());
+    cursor.setPosition(2);
+    const QTextImageFormat image = cursor.charFormat().toImageFormat();
+    ASSERT_TRUE(image.isValid());
+    const QImage shown = other.document()
+                             ->resource(QTextDocument::ImageResource, QUrl(image.name()))
+                             .value<QImage>();
+    EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_TRUE(other.contentAsRtf().replace("\r\n", "").contains(png.toHex()));
 }
 
 TEST_F(RichEditTest, RtfIsPreferredToHtmlWhenPasting)

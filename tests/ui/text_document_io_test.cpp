@@ -1,9 +1,11 @@
 #include "CaseNames.h"
 #include "DocumentModel.h"
+#include "QtPictures.h"
 #include "QtPrinters.h"
 #include "QtTextFormats.h"
 #include "ReadDocument.h"
 #include "RtfTestIo.h"
+#include "TestPictures.h"
 #include "TextDocumentIo.h"
 
 #include <QTextBlock>
@@ -381,6 +383,98 @@ TEST(QtTextFormats, paragraphLengthsArePixelsAt96Dpi)
     ASSERT_EQ(qt.tabPositions().size(), 1);
     EXPECT_EQ(qt.tabPositions()[0].delimiter, QChar('.'));
     EXPECT_TRUE(fromQt(qt) == ours);
+}
+
+// The pictures of a document, in order, with the image each shows.
+std::vector<std::pair<QTextImageFormat, QImage>> imagesOf(const QTextDocument& document)
+{
+    std::vector<std::pair<QTextImageFormat, QImage>> images;
+    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            if (image.isValid())
+                images.emplace_back(
+                    image, document.resource(QTextDocument::ImageResource, QUrl(image.name()))
+                               .value<QImage>());
+        }
+    }
+    return images;
+}
+
+TEST(TextDocumentPictures, showPngAtTheirSizeAndOtherKindsAsAPlaceholder)
+{
+    const QByteArray png = pngBytes(4, 2, Qt::red);
+    const auto document = readTextDocument(rtfWithPng(png, 600, 300));
+    EXPECT_EQ(document->toPlainText(), "a\uFFFCb");
+    auto images = imagesOf(*document);
+    ASSERT_EQ(images.size(), 1u); // the \nonshppict copy is not shown
+    EXPECT_EQ(images[0].first.width(), 40);
+    EXPECT_EQ(images[0].first.height(), 20);
+    EXPECT_EQ(images[0].second.size(), QSize(4, 2));
+    EXPECT_EQ(images[0].second.pixelColor(0, 0), QColor(Qt::red));
+
+    // A metafile, and a PNG that does not decode, show a placeholder of their size; a size
+    // too big to show is bounded.
+    const auto others = readTextDocument("{\\rtf1 {\\pict\\emfblip\\picwgoal1500\\pichgoal750 0102}"
+                                         "{\\pict\\pngblip\\picwgoal2000000\\pichgoal15 0304}}");
+    images = imagesOf(*others);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].first.width(), 100);
+    EXPECT_EQ(images[0].first.height(), 50);
+    EXPECT_FALSE(images[0].second.isNull());
+    EXPECT_EQ(images[1].first.width(), richtext::maxShownPictureTwips / 15);
+    EXPECT_EQ(images[1].second, images[0].second);
+}
+
+TEST(TextDocumentPictures, decodeAtMostAtTheLargestSizeShown)
+{
+    // Without a goal size the picture shows at its own; a PNG wider than a picture may show
+    // is held only at the size it shows.
+    const int shownMost = richtext::maxShownPictureTwips / 15;
+    const QByteArray rtf =
+        "{\\rtf1 {\\pict\\pngblip " + pngBytes(shownMost * 2, 4, Qt::blue).toHex() + "}}";
+    const auto images = imagesOf(*readTextDocument(rtf));
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].second.size(), QSize(shownMost, 2));
+    EXPECT_EQ(images[0].first.width(), shownMost);
+    EXPECT_EQ(images[0].second.pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST(TextDocumentPictures, areSavedWithTheirWordsAndBytesAsRead)
+{
+    const QByteArray png = pngBytes(3, 3, Qt::blue);
+    const QByteArray rtf = "{\\rtf1 {\\pict\\pngblip\\picw3\\pich3\\picwgoal45\\pichgoal45 " +
+                           png.toHex() + "}x{\\pict\\wmetafile8\\picw10\\pich10\\bin3 \x01}\x02}}";
+    const richtext::Document read =
+        richtext::readRtfDocument(std::string_view(rtf.constData(), std::size_t(rtf.size())));
+    const QByteArray saved = writeRtf(*readTextDocument(rtf));
+    const richtext::Document again =
+        richtext::readRtfDocument(std::string_view(saved.constData(), std::size_t(saved.size())));
+    EXPECT_EQ(again, richtext::asWritten(read));
+    ASSERT_EQ(again.paragraphs.size(), 1u);
+    const auto& runs = again.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].picture.get().data, png.toStdString());
+    EXPECT_EQ(runs[2].picture.get().words, "\\wmetafile8\\picw10\\pich10");
+    EXPECT_EQ(runs[2].picture.get().data, "\x01}\x02");
+}
+
+TEST(TextDocumentShading, showsBlendedAndKeepsTheFilesShadingAndBorders)
+{
+    const QByteArray rtf = "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}"
+                           "\\pard\\cbpat1\\shading5000\\brdrb\\brdrs\\brdrw10\\brdrcf1 a\\par"
+                           "\\pard b\\par}";
+    const auto document = readTextDocument(rtf);
+    const QTextBlock first = document->begin();
+    EXPECT_EQ(first.blockFormat().background().color(), QColor(128, 128, 0));
+    EXPECT_FALSE(first.next().blockFormat().hasProperty(QTextFormat::BackgroundBrush));
+    const QByteArray saved = writeRtf(*document);
+    EXPECT_TRUE(saved.contains("\\cbpat1\\shading5000\\brdrb\\brdrs\\brdrw10\\brdrcf1"))
+        << saved.toStdString();
+    const auto view = [](const QByteArray& bytes) {
+        return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+    };
+    EXPECT_EQ(richtext::readRtfDocument(view(saved)), richtext::readRtfDocument(view(rtf)));
 }
 
 } // namespace

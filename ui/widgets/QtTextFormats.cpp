@@ -1,5 +1,7 @@
 #include "QtTextFormats.h"
 
+#include "QtShading.h"
+
 #include <QColor>
 #include <cmath>
 #include <cstdint>
@@ -269,6 +271,7 @@ QTextBlockFormat toQt(const ParagraphFormat& p)
         }
         q.setTabPositions(tabs);
     }
+    setShadingAndBorders(q, p);
     return q;
 }
 
@@ -295,6 +298,7 @@ ParagraphFormat fromQt(const QTextBlockFormat& q)
         stops.push_back({toTwips(t.position), kinds[std::size_t(t.type)]});
     }
     p.tabStops = std::move(stops);
+    getShadingAndBorders(q, p);
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "RichEdit.h"
 
+#include "QtPictures.h"
 #include "TextDocumentIo.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -264,6 +265,7 @@ void RichEdit::insertWithinLimit(QTextDocumentFragment fragment)
     }
     QTextCursor cursor = textCursor();
     cursor.insertFragment(fragment);
+    showPictures(*document());
     setTextCursor(cursor);
     ensureCursorVisible();
 }

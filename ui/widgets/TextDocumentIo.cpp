@@ -1,5 +1,6 @@
 #include "TextDocumentIo.h"
 
+#include "QtPictures.h"
 #include "QtTextFormats.h"
 #include "ReadDocument.h"
 #include "RtfWriter.h"
@@ -7,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -93,6 +95,12 @@ public:
             convert(format), false);
     }
 
+    void picture(const richtext::Picture& picture, const CharFormat& format) override
+    {
+        startBlock();
+        m_cursor.insertImage(pictureFormat(picture, convert(format), *m_cursor.document()));
+    }
+
     void endParagraph(const ParagraphFormat& format) override
     {
         startBlock();
@@ -160,6 +168,7 @@ QByteArray writeRtf(const QTextDocument& document)
     {
         CharFormat format;
         char16_t kept = 0; // the character that the fragment's objects stand for
+        std::optional<richtext::Picture> picture; // the picture that each of its objects is
     };
     std::unordered_map<int, Converted> formats;
     const QList<QTextFormat> all = document.allFormats();
@@ -169,7 +178,12 @@ QByteArray writeRtf(const QTextDocument& document)
             auto [entry, added] = formats.try_emplace(fragment.charFormatIndex());
             if (added) {
                 const QTextCharFormat format = all.at(fragment.charFormatIndex()).toCharFormat();
-                entry->second = {fromQt(format), keptCharacter(format)};
+                entry->second = {fromQt(format), keptCharacter(format), pictureOf(format)};
+            }
+            if (const auto& picture = entry->second.picture) {
+                for (qsizetype i = 0; i < fragment.length(); ++i)
+                    writer.picture(*picture, entry->second.format);
+                continue;
             }
             QString text = fragment.text();
             if (entry->second.kept)
