@@ -67,8 +67,9 @@ std::string plainTextUtf8(const Document& document)
 {
     std::string out;
     std::u16string line;
+    ListNumbering lists;
     for (const Paragraph& paragraph : document.paragraphs) {
-        line.clear();
+        line = listLabel(lists, paragraph.format);
         for (const TextRun& run : paragraph.runs)
             line += run.text;
         for (char16_t& c : line) {

@@ -45,7 +45,8 @@ private:
 // Replays a document into a sink (for instance an RtfWriter).
 void replay(const Document& document, DocumentSink& sink);
 
-// The text as UTF-8, one line per paragraph (each ended by '\n'), line breaks as '\n'.
+// The text as UTF-8, one line per paragraph (each ended by '\n'), line breaks as '\n', a list
+// item's label and a tab before its text.
 std::string plainTextUtf8(const Document& document);
 
 // UTF-16 to UTF-8; lone surrogates become U+FFFD.

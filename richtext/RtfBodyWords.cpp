@@ -194,6 +194,8 @@ void RtfBodyReader::controlWord(const Token& token)
         m_oldList.endParagraphs();
         return;
     default:
+        if (s.destination == Destination::ListTable) // a level's indents
+            m_lists.controlWord(info.word, p, s.destination);
         applyFormatWord(info, token.hasParameter, p, s);
         return;
     }

@@ -1,5 +1,6 @@
 #include "TextDocumentIo.h"
 
+#include "QtLists.h"
 #include "QtTextFormats.h"
 #include "ReadDocument.h"
 #include "RtfWriter.h"
@@ -101,6 +102,7 @@ public:
             m_cursor.setBlockFormat(toQt(format));
             m_blockFormat = format;
         }
+        m_lists.place(m_cursor, format);
         m_blockPending = true;
     }
 
@@ -134,6 +136,7 @@ private:
     ParagraphFormat m_blockFormat; // the format of the block the cursor is in
     std::vector<std::pair<CharFormat, QTextCharFormat>> m_recent;
     ShownFonts m_shownFonts;
+    QtListBuilder m_lists;
 };
 
 } // namespace
@@ -160,7 +163,9 @@ QByteArray writeRtf(const QTextDocument& document)
     {
         CharFormat format;
         char16_t kept = 0; // the character that the fragment's objects stand for
+        bool label = false;
     };
+    QtListReader lists;
     std::unordered_map<int, Converted> formats;
     const QList<QTextFormat> all = document.allFormats();
     for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
@@ -169,15 +174,19 @@ QByteArray writeRtf(const QTextDocument& document)
             auto [entry, added] = formats.try_emplace(fragment.charFormatIndex());
             if (added) {
                 const QTextCharFormat format = all.at(fragment.charFormatIndex()).toCharFormat();
-                entry->second = {fromQt(format), keptCharacter(format)};
+                entry->second = {fromQt(format), keptCharacter(format), isListLabel(format)};
             }
+            if (entry->second.label)
+                continue; // the writer gives the list's label
             QString text = fragment.text();
             if (entry->second.kept)
                 text.replace(QChar::ObjectReplacementCharacter, QChar(entry->second.kept));
             writer.text({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())},
                         entry->second.format);
         }
-        writer.endParagraph(fromQt(block.blockFormat()));
+        ParagraphFormat paragraph = fromQt(block.blockFormat());
+        lists.read(block, paragraph);
+        writer.endParagraph(paragraph);
     }
     std::string rtf = writer.finish();
     return QByteArray(rtf.data(), qsizetype(rtf.size()));
