@@ -23,6 +23,12 @@ bool isBullet(char16_t c)
            (c >= 0x2000 && c < 0x3000) || (c >= 0xE000 && c < 0xF900);
 }
 
+bool sameButStart(ListLevel a, const ListLevel& b)
+{
+    a.startAt = b.startAt;
+    return a == b;
+}
+
 } // namespace
 
 Destination RtfListTable::controlWord(Word word, int parameter, Destination in)
@@ -142,10 +148,8 @@ Shared<List> RtfOldListNumbering::nextItem()
     }
     // Word 95 repeats \pn on every paragraph: a paragraph that counts on from the last one in
     // the same numbering stays in its list.
-    const bool countsOn = !m_item.empty() && (m_list->bullet || m_number == m_itemNumber + 1);
-    if (countsOn)
-        level.startAt = m_item.get().levels[0].startAt;
-    if (!countsOn || !(m_item.get().levels[0] == level))
+    if (m_item.empty() || !(m_list->bullet || m_number == m_itemNumber + 1) ||
+        !sameButStart(m_item.get().levels[0], level))
         m_item = makeList(std::numeric_limits<int>::min() + m_lists++, {level});
     m_itemNumber = m_number;
     return m_item;
