@@ -118,8 +118,8 @@ struct ParagraphFormat
     int spaceBefore = 0;
     int spaceAfter = 0;
     Shared<std::vector<TabStop>> tabStops; // ascending positions, at most maxTabStops
-    Shared<List> list; // the list the paragraph is an item of; empty: none
-    int listLevel = 0; // its level in that list, 0 to maxListLevels - 1
+    Shared<List> list;                     // the list the paragraph is an item of; empty: none
+    int listLevel = 0;                     // its level in that list, 0 to maxListLevels - 1
     friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
 };
 

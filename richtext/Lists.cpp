@@ -55,7 +55,9 @@ std::u16string formatNumber(int number, int format)
 
 std::u16string ListNumbering::next(const List& list, int level)
 {
-    auto levelAt = [&](std::size_t i) { return i < list.levels.size() ? list.levels[i] : bulletLevel(int(i)); };
+    auto levelAt = [&](std::size_t i) {
+        return i < list.levels.size() ? list.levels[i] : bulletLevel(int(i));
+    };
     std::vector<int>& counters = m_counters[list.id];
     if (counters.empty()) {
         for (std::size_t i = 0; i < std::size_t(maxListLevels); ++i)

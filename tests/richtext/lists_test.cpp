@@ -21,8 +21,8 @@ struct ListCase
 {
     const char* what;
     std::string rtf;
-    std::string text;                  // as brindlemark-text prints it, labels included
-    std::vector<int> levels;           // of each paragraph; -1: in no list
+    std::string text;                   // as brindlemark-text prints it, labels included
+    std::vector<int> levels;            // of each paragraph; -1: in no list
     std::u16string firstLevelText = {}; // of the first item's level, where it matters
 };
 
@@ -108,15 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "IV)\ta\nV)\tb\n\u2022\tc\nd\n",
                  {0, 0, 0, -1}},
         ListCase{"a label without a list stays text",
-                 "{\\rtf1{\\listtext 7.\\tab}a\\par}", "7.\ta\n", {-1}}),
+                 "{\\rtf1{\\listtext 7.\\tab}a\\par}",
+                 "7.\ta\n",
+                 {-1}}),
     NamedByWhat());
 
 TEST(Lists, wordNinetyFiveRepeatingItsNumberingPerParagraphIsOneList)
 {
-    const Document read = readRtfDocument(
-        "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par"
-        "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}b\\par"
-        "\\pard{\\*\\pn\\pnlvlbody\\pnucltr{\\pntxta .}}c\\par}");
+    const Document read =
+        readRtfDocument("{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par"
+                        "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}b\\par"
+                        "\\pard{\\*\\pn\\pnlvlbody\\pnucltr{\\pntxta .}}c\\par}");
     ASSERT_EQ(read.paragraphs.size(), 3u);
     EXPECT_EQ(read.paragraphs[0].format.list.get().id, read.paragraphs[1].format.list.get().id);
     EXPECT_NE(read.paragraphs[1].format.list.get().id, read.paragraphs[2].format.list.get().id);
@@ -125,9 +127,9 @@ TEST(Lists, wordNinetyFiveRepeatingItsNumberingPerParagraphIsOneList)
 
 TEST(Lists, theWriterNumbersListsInOrderOfUse)
 {
-    const Document read = readRtfDocument(
-        "{\\rtf1" + listTable("{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}") +
-        "\\pard{\\*\\pn\\pnlvlblt}x\\par\\pard\\ls1 a\\par}");
+    const Document read =
+        readRtfDocument("{\\rtf1" + listTable("{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}") +
+                        "\\pard{\\*\\pn\\pnlvlblt}x\\par\\pard\\ls1 a\\par}");
     RtfWriter writer;
     replay(read, writer);
     const std::string written = writer.finish();

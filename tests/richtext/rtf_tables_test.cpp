@@ -236,10 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 1, u"\x02\x00."s}, {4, 1, u"\x03\x00.\x01"s}},
                  {0, 1, 1, 0, 1},
                  {u"1.", u"1.a", u"1.b", u"2.", u"2.a"}},
-        ListCase{"roman numbers",
-                 {{1, 4, u"\x01\x00"s}, {2, 9, u"\x01\x01"}},
-                 {0, 1},
-                 {u"IV", u"ix"}},
+        ListCase{
+            "roman numbers", {{1, 4, u"\x01\x00"s}, {2, 9, u"\x01\x01"}}, {0, 1}, {u"IV", u"ix"}},
         ListCase{"letters past z", {{3, 27, u"\x01\x00"s}}, {0}, {u"AA"}},
         ListCase{"bullets by depth, whatever the glyph; missing levels are bullets",
                  {{23, 1, u"\x01\u00B7"}},

@@ -61,7 +61,8 @@ QTextListFormat::Style qtStyle(const ListLevel& level, int depth, QTextListForma
     if (level.format < 0 || level.format > 4 || level.startAt != 1 || level.text.empty())
         return QTextListFormat::ListStyleUndefined;
     const std::u16string_view text =
-        std::u16string_view(level.text).substr(1, std::min<std::size_t>(level.text[0], level.text.size() - 1));
+        std::u16string_view(level.text)
+            .substr(1, std::min<std::size_t>(level.text[0], level.text.size() - 1));
     const std::size_t number = text.find(char16_t(depth));
     const bool onlyItsOwn = number != std::u16string_view::npos &&
                             std::count_if(text.begin(), text.end(), [](char16_t c) {
@@ -104,9 +105,8 @@ void QtListBuilder::place(QTextCursor& cursor, const richtext::ParagraphFormat& 
     }
     if (style == QTextListFormat::ListStyleUndefined && !label.empty()) {
         QTextCursor start(block);
-        QTextCharFormat labelFormat = block.begin().atEnd()
-                                          ? cursor.charFormat()
-                                          : block.begin().fragment().charFormat();
+        QTextCharFormat labelFormat =
+            block.begin().atEnd() ? cursor.charFormat() : block.begin().fragment().charFormat();
         labelFormat.setProperty(listLabelProperty, true);
         start.insertText(toQString(label + u'\t'), labelFormat);
     }
@@ -121,32 +121,33 @@ void QtListReader::read(const QTextBlock& block, richtext::ParagraphFormat& para
     auto [entry, added] = m_lists.try_emplace(textList);
     if (added) {
         if (format.hasProperty(listLevelsProperty)) {
-            entry->second = richtext::makeList(
-                format.intProperty(listIdProperty),
-                levelsFromQt(format.property(listLevelsProperty).toList()));
+            entry->second =
+                richtext::makeList(format.intProperty(listIdProperty),
+                                   levelsFromQt(format.property(listLevelsProperty).toList()));
         } else {
             // A list of Qt's own: a level of its style, numbered apart from our lists.
             const int depth = std::clamp(format.indent() - 1, 0, richtext::maxListLevels - 1);
             std::vector<ListLevel> levels(std::size_t(depth) + 1, richtext::bulletLevel(0));
             ListLevel& level = levels.back();
             static const std::map<QTextListFormat::Style, int> formats = {
-                {QTextListFormat::ListDecimal, 0},    {QTextListFormat::ListUpperRoman, 1},
-                {QTextListFormat::ListLowerRoman, 2}, {QTextListFormat::ListUpperAlpha, 3},
+                {QTextListFormat::ListDecimal, 0},
+                {QTextListFormat::ListUpperRoman, 1},
+                {QTextListFormat::ListLowerRoman, 2},
+                {QTextListFormat::ListUpperAlpha, 3},
                 {QTextListFormat::ListLowerAlpha, 4}};
             auto number = formats.find(format.style());
             if (number != formats.end()) {
-                const std::u16string text = fromQString(format.numberPrefix()) +
-                                            char16_t(depth) + fromQString(format.numberSuffix());
+                const std::u16string text = fromQString(format.numberPrefix()) + char16_t(depth) +
+                                            fromQString(format.numberSuffix());
                 level = {number->second, 1, char16_t(text.size()) + text, 0, 0};
             }
             entry->second = richtext::makeList(-1 - int(m_lists.size()), std::move(levels));
         }
     }
     paragraph.list = entry->second;
-    paragraph.listLevel =
-        format.hasProperty(listLevelProperty)
-            ? format.intProperty(listLevelProperty)
-            : std::clamp(format.indent() - 1, 0, richtext::maxListLevels - 1);
+    paragraph.listLevel = format.hasProperty(listLevelProperty)
+                              ? format.intProperty(listLevelProperty)
+                              : std::clamp(format.indent() - 1, 0, richtext::maxListLevels - 1);
 }
 
 bool isListLabel(const QTextCharFormat& format)
