@@ -74,6 +74,19 @@ TEST_F(QtLists, EnterAtAnItemsEndMakesTheNextItem)
     EXPECT_EQ(savedText(*document), "(1)\tone\n(2)\ttwo\n(3)\tnew\n3.1.\tdeep\nafter\n");
 }
 
+TEST_F(QtLists, TextTypedBesideALabelKeptAsTextIsSaved)
+{
+    QTextCursor cursor(document->findBlockByNumber(2));
+    cursor.setPosition(cursor.position() + 5); // after "2.1.\t"
+    edit.setTextCursor(cursor);
+    QTest::keyClicks(&edit, "very ");
+    EXPECT_EQ(savedText(*document), "(1)\tone\n(2)\ttwo\n2.1.\tvery deep\nafter\n");
+    // A label edited by hand is the item's text from then on.
+    cursor.setPosition(document->findBlockByNumber(2).position());
+    cursor.deleteChar();
+    EXPECT_EQ(savedText(*document), "(1)\tone\n(2)\ttwo\n2.1.\t.1.\tvery deep\nafter\n");
+}
+
 TEST_F(QtLists, CopyAndPasteKeepTheList)
 {
     edit.selectAll();

@@ -104,11 +104,13 @@ void QtListBuilder::place(QTextCursor& cursor, const richtext::ParagraphFormat& 
         run->add(block);
     }
     if (style == QTextListFormat::ListStyleUndefined && !label.empty()) {
+        const QString text = toQString(label + u'\t');
         QTextCursor start(block);
-        QTextCharFormat labelFormat =
-            block.begin().atEnd() ? cursor.charFormat() : block.begin().fragment().charFormat();
-        labelFormat.setProperty(listLabelProperty, true);
-        start.insertText(toQString(label + u'\t'), labelFormat);
+        start.insertText(text, block.begin().atEnd() ? cursor.charFormat()
+                                                     : block.begin().fragment().charFormat());
+        QTextBlockFormat keeps;
+        keeps.setProperty(listLabelProperty, text);
+        start.mergeBlockFormat(keeps);
     }
 }
 
@@ -150,7 +152,9 @@ void QtListReader::read(const QTextBlock& block, richtext::ParagraphFormat& para
                               : std::clamp(format.indent() - 1, 0, richtext::maxListLevels - 1);
 }
 
-bool isListLabel(const QTextCharFormat& format)
+qsizetype listLabelLength(const QTextBlock& block)
 {
-    return format.boolProperty(listLabelProperty);
+    // Typing in the label makes it the item's text.
+    const QString label = block.blockFormat().stringProperty(listLabelProperty);
+    return block.textList() && block.text().startsWith(label) ? label.size() : 0;
 }

@@ -3,7 +3,6 @@
 #include "Formats.h"
 
 #include <QTextBlock>
-#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextList>
 #include <array>
@@ -15,9 +14,9 @@
 // new item made with Enter counts on. A QTextList keeps the whole list it stands for, for saving.
 // Qt 6.4 shows a bullet by depth, or a number in decimal, roman or letters between a prefix and a
 // suffix, counted from 1. Any other label (a start past 1, a level text that shows several levels
-// such as "1.4.", numbers in words or ordinals) goes in as text at the item's start, marked as the
-// label so that saving leaves it out: the item stays in its list, but such a label no longer
-// follows edits.
+// such as "1.4.", numbers in words or ordinals) goes in as text at the item's start, and the block
+// keeps it so that saving leaves it out while the text still starts with it: the item stays in
+// its list, but such a label no longer follows edits.
 
 class QtListBuilder
 {
@@ -42,5 +41,5 @@ private:
     std::unordered_map<const QTextList*, richtext::Shared<richtext::List>> m_lists;
 };
 
-// Text that stands for a list item's label: not the item's own text.
-bool isListLabel(const QTextCharFormat& format);
+// How many characters at the block's start are its list label as text: not its own text.
+qsizetype listLabelLength(const QTextBlock& block);

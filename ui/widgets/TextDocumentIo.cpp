@@ -163,22 +163,23 @@ QByteArray writeRtf(const QTextDocument& document)
     {
         CharFormat format;
         char16_t kept = 0; // the character that the fragment's objects stand for
-        bool label = false;
     };
     QtListReader lists;
     std::unordered_map<int, Converted> formats;
     const QList<QTextFormat> all = document.allFormats();
     for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        qsizetype label = listLabelLength(block); // the writer gives the list's label
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             auto [entry, added] = formats.try_emplace(fragment.charFormatIndex());
             if (added) {
                 const QTextCharFormat format = all.at(fragment.charFormatIndex()).toCharFormat();
-                entry->second = {fromQt(format), keptCharacter(format), isListLabel(format)};
+                entry->second = {fromQt(format), keptCharacter(format)};
             }
-            if (entry->second.label)
-                continue; // the writer gives the list's label
             QString text = fragment.text();
+            const qsizetype inLabel = std::min(label, text.size());
+            text.remove(0, inLabel);
+            label -= inLabel;
             if (entry->second.kept)
                 text.replace(QChar::ObjectReplacementCharacter, QChar(entry->second.kept));
             writer.text({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())},
