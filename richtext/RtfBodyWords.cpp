@@ -70,12 +70,19 @@ void RtfBodyReader::controlWord(const Token& token)
             m_pendingBreak = true;
         return;
     case Word::Cell:
+        if (m_label.inList()) {
+            // As LibreOffice numbers them, each cell of a list is an item of its own.
+            endParagraph();
+            m_cellEndedItem = true;
+            return;
+        }
         ++m_pendingCells;
         m_label.cell();
         return;
     case Word::Row:
         m_pendingCells = 0;
-        endParagraph();
+        if (!std::exchange(m_cellEndedItem, false) || m_paragraphHasText)
+            endParagraph();
         return;
 
     case Word::Ansi:
