@@ -3,6 +3,7 @@
 #include "RtfWriter.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace richtext;
@@ -137,6 +138,31 @@ TEST(Lists, theWriterNumbersListsInOrderOfUse)
     EXPECT_NE(written.find("\\ls2\\ilvl0"), std::string::npos) << written;
     EXPECT_NE(written.find("{\\listoverride\\listid2\\listoverridecount0\\ls2}"), std::string::npos)
         << written;
+}
+
+} // namespace
+
+namespace {
+
+// Every list of the real files beside the project survives the writer.
+TEST(Lists, theCorpusListsSurviveTheWriter)
+{
+    const std::filesystem::path corpus = BRINDLEMARK_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no RTF corpus at " << corpus;
+    int withLists = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "rtf")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".rtf" && extension != ".RTF"))
+            continue;
+        const Document read = readRtfDocument(fileBytes(entry.path().string()));
+        if (std::none_of(read.paragraphs.begin(), read.paragraphs.end(),
+                         [](const Paragraph& p) { return !p.format.list.empty(); }))
+            continue;
+        ++withLists;
+        EXPECT_TRUE(readRtfDocument(writeRtfDocument(read)) == asWritten(read)) << entry.path();
+    }
+    EXPECT_GT(withLists, 0);
 }
 
 } // namespace
