@@ -77,8 +77,9 @@ std::string plainTextUtf8(const Document& document)
 {
     std::string out;
     std::u16string line;
+    ListNumbering lists;
     for (const Paragraph& paragraph : document.paragraphs) {
-        line.clear();
+        line = listLabel(lists, paragraph.format);
         for (const TextRun& run : paragraph.runs) {
             if (run.picture.empty())
                 line += run.text;

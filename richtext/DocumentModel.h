@@ -47,8 +47,8 @@ private:
 // Replays a document into a sink (for instance an RtfWriter).
 void replay(const Document& document, DocumentSink& sink);
 
-// The text as UTF-8, one line per paragraph (each ended by '\n'), line breaks as '\n'; pictures
-// are no text.
+// The text as UTF-8, one line per paragraph (each ended by '\n'), line breaks as '\n', a list
+// item's label and a tab before its text; pictures are no text.
 std::string plainTextUtf8(const Document& document);
 
 // UTF-16 to UTF-8; lone surrogates become U+FFFD.

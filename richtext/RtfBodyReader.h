@@ -78,6 +78,7 @@ private:
     bool m_paragraphHasText = false;
     int m_pendingCells = 0;
     bool m_pendingBreak = false;
+    bool m_cellEndedItem = false; // the paragraph before the \row was a list's cell
     RtfFields m_fields;
     RtfListLabel m_label;
     RtfShading m_shading;

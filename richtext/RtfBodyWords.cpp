@@ -76,12 +76,19 @@ void RtfBodyReader::controlWord(const Token& token)
             m_pendingBreak = true;
         return;
     case Word::Cell:
+        if (m_label.inList()) {
+            // As LibreOffice numbers them, each cell of a list is an item of its own.
+            endParagraph();
+            m_cellEndedItem = true;
+            return;
+        }
         ++m_pendingCells;
         m_label.cell();
         return;
     case Word::Row:
         m_pendingCells = 0;
-        endParagraph();
+        if (!std::exchange(m_cellEndedItem, false) || m_paragraphHasText)
+            endParagraph();
         return;
 
     case Word::Ansi:
@@ -200,6 +207,8 @@ void RtfBodyReader::controlWord(const Token& token)
         m_oldList.endParagraphs();
         return;
     default:
+        if (s.destination == Destination::ListTable) // a level's indents
+            m_lists.controlWord(info.word, p, s.destination);
         applyFormatWord(info, token.hasParameter, p, s);
         return;
     }

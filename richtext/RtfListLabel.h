@@ -8,9 +8,9 @@
 
 namespace richtext {
 
-// The label a list paragraph starts with, and whether it is written yet. As in LibreOffice, a
-// list that the list table defines is numbered from it; the label written in \listtext or
-// \pntext is shown only for lists not defined there.
+// The list a paragraph is an item of, or the label it starts with, and whether it is taken yet.
+// As in LibreOffice, a list that the list table or \pn defines is numbered from it; the label
+// written in \listtext or \pntext is the paragraph's text only where neither defines one.
 class RtfListLabel
 {
 public:
@@ -33,15 +33,29 @@ public:
     }
     // White space before the label group goes after the label, as in LibreOffice.
     void spaceBefore() { ++m_spacesBefore; }
-    // The label to write now, the spaces seen before it after it; from then on it is written.
+    // Takes the paragraph's list, or its label; gives the text to write now: that label and the
+    // spaces seen before it.
     std::u16string take(const GroupState& state, RtfListTable& lists, RtfOldListNumbering& oldList);
+    // The paragraph's format with the list it is an item of.
+    const ParagraphFormat& format(const ParagraphFormat& paragraph)
+    {
+        if (m_list.empty())
+            return paragraph;
+        m_format = paragraph;
+        m_format.list = m_list;
+        m_format.listLevel = m_level;
+        return m_format;
+    }
 
+    // The paragraph is an item of a list.
+    bool inList() const { return !m_list.empty(); }
     // Each cell of a list is numbered, as in LibreOffice.
     void cell() { m_done = false; }
     void endParagraph()
     {
         m_hasText = false;
         m_done = false;
+        m_list = {};
     }
 
 private:
@@ -49,6 +63,9 @@ private:
     bool m_hasText = false;
     bool m_done = false;
     std::size_t m_spacesBefore = 0;
+    Shared<List> m_list; // of the paragraph
+    int m_level = 0;
+    ParagraphFormat m_format;
 };
 
 } // namespace richtext

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ControlWords.h"
+#include "Lists.h"
+#include "Shared.h"
 
 #include <map>
 #include <optional>
@@ -11,24 +13,9 @@ namespace richtext {
 
 // \ls0 is a valid list override (LibreOffice writes it).
 inline constexpr int notInList = -1;
-// RTF 1.9.1, "List Levels": nine levels, \ilvl0 to \ilvl8.
-inline constexpr int maxListLevels = 9;
-// Labels are short: a longer one is damage, and a label is written again on every paragraph of
-// its list. The bound holds for a label's text and for \pn's text before and after the number.
-inline constexpr std::size_t maxLabelLength = 64;
-
-// One level of a \listtable list (RTF 1.9.1, "List Table").
-struct ListLevel
-{
-    int format = 0; // \levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter,
-                    // 23 bullet, 255 no number
-    int startAt = 1;
-    std::u16string text; // \leveltext: its length, then text with level numbers as 0-8
-};
-
-// The \listtable and \listoverridetable destinations, and the numbering of the paragraphs
-// that name an override of theirs (\lsN, \ilvlN). As in LibreOffice, counting is per \ls and
-// deeper levels start again.
+// The \listtable and \listoverridetable destinations, and the lists of the paragraphs that name
+// an override of theirs (\lsN, \ilvlN). As in LibreOffice, counting is per \ls: each override
+// is a list of its own, its id the \ls number.
 class RtfListTable
 {
 public:
@@ -38,17 +25,15 @@ public:
     // Text of the \leveltext being read, level numbers as characters 0-8.
     void levelText(char16_t c);
 
-    // The levels of the list that override `number` names; null for a list the tables lack.
-    const std::vector<ListLevel>* listOf(int number) const;
-    // Counts the next paragraph of that list at `level` and gives its label, tab included.
-    std::u16string nextLabel(int number, int level);
+    // The list that override `number` names; empty for a list the tables lack.
+    Shared<List> listOf(int number);
 
 private:
     std::map<int, std::vector<ListLevel>> m_lists; // by \listid
     std::vector<ListLevel> m_levels;               // of the list being read
     std::map<int, int> m_overrides;                // \ls number -> \listid
     int m_listId = 0;
-    std::map<int, std::vector<int>> m_counters; // by \ls number
+    std::map<int, Shared<List>> m_made; // by \ls number, made when a paragraph first names it
 };
 
 // \pn, the paragraph numbering of Word 6 and 95 (RTF 1.9.1, "Paragraph Numbering"): a
@@ -62,9 +47,9 @@ public:
     void character(char16_t c);
     void endParagraphs() { m_list.reset(); } // \pard
     bool active() const { return m_list.has_value(); }
-    // The label of the next paragraph, tab included; empty for a continuing paragraph. The text
+    // The list of the next paragraph, at level 0; empty for a continuing paragraph. The text
     // before and after the number holds at most maxLabelLength characters each.
-    std::u16string nextLabel();
+    Shared<List> nextItem();
 
 private:
     struct Numbering
@@ -77,6 +62,9 @@ private:
     std::optional<Numbering> m_list;
     bool m_textBefore = false; // \pntxtb, not \pntxta
     int m_number = 0;          // the last number given
+    Shared<List> m_item;       // the list of the last numbered paragraph
+    int m_itemNumber = 0;      // and its number
+    int m_lists = 0;           // lists made so far
 };
 
 // A label as written in \listtext or \pntext, for readers without a list table: a lone

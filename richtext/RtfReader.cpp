@@ -308,7 +308,7 @@ void RtfBodyReader::flushRun()
     m_run.clear();
 }
 
-// The label of a list paragraph, shown before its text.
+// The label of a paragraph in a list that no table defines, shown before its text.
 void RtfBodyReader::writeListLabel()
 {
     for (char16_t c : m_label.take(m_state, m_lists, m_oldList))
@@ -323,8 +323,8 @@ void RtfBodyReader::endParagraph()
     m_pendingCells = 0;
     m_pendingBreak = false;
     m_paragraphHasText = false;
+    m_sink.endParagraph(m_label.format(m_state.paragraph));
     m_label.endParagraph();
-    m_sink.endParagraph(m_state.paragraph);
 }
 
 void RtfBodyReader::refreshCodePage()

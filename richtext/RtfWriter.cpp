@@ -94,6 +94,7 @@ void RtfWriter::text(std::u16string_view text, const CharFormat& format)
 
 void RtfWriter::endParagraph(const ParagraphFormat& format)
 {
+    std::string before = m_lists.labelGroup(format);
     if (!(format == m_paragraphFormat)) {
         // Only now is the paragraph's format known; it goes on a line of its own before the
         // paragraph, which moves just this paragraph's bytes.
@@ -102,8 +103,10 @@ void RtfWriter::endParagraph(const ParagraphFormat& format)
         m_lineStart = 0;
         writeParagraphFormat(format);
         m_target = &m_out;
-        m_out.insert(m_paragraphStart, properties);
+        before.insert(0, properties);
     }
+    if (!before.empty())
+        m_out.insert(m_paragraphStart, before);
     // LibreOffice 7.4 misplaces the paragraph break after super- or subscript that only
     // \plain ends; an explicit \nosupersub keeps it in place.
     if (m_charFormat.vertical != VerticalPosition::Normal) {
@@ -156,7 +159,9 @@ std::string RtfWriter::finish()
         word("blue", color.blue);
         file += ';';
     }
-    file += "}\r\n{\\*\\generator Brindlemark;}\r\n";
+    file += "}\r\n";
+    file += m_lists.finishTables();
+    file += "{\\*\\generator Brindlemark;}\r\n";
     std::size_t size = file.size() + m_out.size() + 3;
     for (const std::string& chunk : m_chunks)
         size += chunk.size();
@@ -261,6 +266,10 @@ void RtfWriter::writeParagraphFormat(const ParagraphFormat& format)
         word("tx", tab.position);
     }
     writeShadingAndBorders(format);
+    if (!format.list.empty()) {
+        word("ls", m_lists.number(format.list));
+        word("ilvl", format.listLevel);
+    }
     *m_target += "\r\n";
     m_paragraphFormat = format;
 }
@@ -369,7 +378,14 @@ int RtfWriter::colorIndex(Color color)
 
 Document asWritten(Document document)
 {
+    std::unordered_map<int, Shared<List>> lists; // by the id before, numbered as the writer does
     for (Paragraph& p : document.paragraphs) {
+        if (!p.format.list.empty()) {
+            auto [entry, added] = lists.try_emplace(p.format.list.get().id);
+            if (added)
+                entry->second = makeList(int(lists.size()), p.format.list.get().levels);
+            p.format.list = entry->second;
+        }
         std::vector<TextRun> runs;
         for (TextRun& run : p.runs) {
             if (run.format.fontFamily.empty()) {

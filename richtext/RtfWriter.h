@@ -2,6 +2,7 @@
 
 #include "DocumentModel.h"
 #include "DocumentSink.h"
+#include "RtfListWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -76,11 +77,12 @@ private:
     std::size_t m_lastFont = 0; // runs mostly keep the font of the run before
     std::vector<Color> m_colors;
     std::unordered_map<std::uint32_t, int> m_colorIndex; // by red, green and blue
+    RtfListWriter m_lists;
 };
 
 // The document as reading the writer's output gives it back: the writer names a charset for
 // every font (Central European where none was set), and a charset without a font has nowhere
-// to go.
+// to go; lists are numbered in order of first use.
 Document asWritten(Document document);
 
 } // namespace richtext

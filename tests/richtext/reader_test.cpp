@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
             "\\'02\\'00.;}}{\\listlevel\\levelnfc4{\\leveltext\\'03\\'00.\\'01;}}\\listid7}}"
             "{\\*\\listoverridetable{\\listoverride\\listid7\\ls0}}\\pard\\ls0{\\listtext X\\tab}"
             "one\\par two\\par\\ilvl1 sub\\par\\ilvl0\\cell three\\par\\pard after}",
-            "3.\tone\n4.\ttwo\n4.a\tsub\n\t5.\tthree\nafter\n"},
+            "3.\tone\n4.\ttwo\n4.a\tsub\n5.\t\tthree\nafter\n"},
         TextCase{
             "bullet levels",
             "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23}"
@@ -391,9 +391,10 @@ TEST(Reader, boundsWhatAFileCanMultiply)
     EXPECT_EQ(readRtfText(list), std::string(maxLabelLength, '1') + "\ta\n");
 
     const std::string before(100'000, 'b');
+    // \pn's text is a list level's too: its label is bounded as a whole.
     EXPECT_EQ(readRtfText("{\\rtf1{\\pn\\pnlvlbody\\pndec{\\pntxtb " + before + "}}a\\par c\\par}"),
-              std::string(maxLabelLength, 'b') + "1\ta\n" + std::string(maxLabelLength, 'b') +
-                  "2\tc\n");
+              std::string(maxLabelLength, 'b') + "\ta\n" + std::string(maxLabelLength, 'b') +
+                  "\tc\n");
     EXPECT_EQ(readRtfText("{\\rtf1{\\listtext " + before + "}a\\par}"),
               std::string(maxLabelLength, 'b') + "a\n");
 

@@ -217,31 +217,32 @@ TEST_P(ListTable, numbersItsParagraphs)
     lists.controlWord(Word::ListId, 7, in);
     lists.controlWord(Word::ListId, 7, in); // in \listoverride it names the list
     lists.controlWord(Word::ListOverride, 2, in);
-    ASSERT_TRUE(lists.listOf(2));
-    EXPECT_EQ(lists.listOf(3), nullptr);
+    const Shared<List> list = lists.listOf(2);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.get().id, 2);
+    EXPECT_TRUE(lists.listOf(3).empty());
+    ListNumbering numbering;
     std::vector<std::u16string> labels;
     for (int level : GetParam().paragraphLevels)
-        labels.push_back(lists.nextLabel(2, level));
+        labels.push_back(numbering.next(list, level));
     EXPECT_EQ(labels, GetParam().labels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListTable,
     testing::Values(
-        ListCase{"decimal from its start", {{0, 3, u"\x02\x00."s}}, {0, 0}, {u"3.\t", u"4.\t"}},
+        ListCase{"decimal from its start", {{0, 3, u"\x02\x00."s}}, {0, 0}, {u"3.", u"4."}},
         ListCase{"deeper levels start again",
                  {{0, 1, u"\x02\x00."s}, {4, 1, u"\x03\x00.\x01"s}},
                  {0, 1, 1, 0, 1},
-                 {u"1.\t", u"1.a\t", u"1.b\t", u"2.\t", u"2.a\t"}},
-        ListCase{"roman numbers",
-                 {{1, 4, u"\x01\x00"s}, {2, 9, u"\x01\x01"}},
-                 {0, 1},
-                 {u"IV\t", u"ix\t"}},
-        ListCase{"letters past z", {{3, 27, u"\x01\x00"s}}, {0}, {u"AA\t"}},
-        ListCase{"bullets by depth; missing levels are bullets",
-                 {{23, 1, u""}},
+                 {u"1.", u"1.a", u"1.b", u"2.", u"2.a"}},
+        ListCase{
+            "roman numbers", {{1, 4, u"\x01\x00"s}, {2, 9, u"\x01\x01"}}, {0, 1}, {u"IV", u"ix"}},
+        ListCase{"letters past z", {{3, 27, u"\x01\x00"s}}, {0}, {u"AA"}},
+        ListCase{"bullets by depth, whatever the glyph; missing levels are bullets",
+                 {{23, 1, u"\x01\u00B7"}},
                  {0, 1, 2},
-                 {u"\u2022\t", u"\u25E6\t", u"\u25AA\t"}},
+                 {u"\u2022", u"\u25E6", u"\u25AA"}},
         ListCase{"no number, or no text, gives no label",
                  {{255, 1, u"\x01\x00"s}, {0, 1, u""}},
                  {0, 1},
@@ -258,10 +259,14 @@ TEST(OldListNumbering, numbersUntilPardAndKeepsContinuations)
     numbering.controlWord(info(Word::OldListStart), 3);
     EXPECT_EQ(numbering.controlWord(info(Word::OldListAfter), 0), Destination::OldListText);
     numbering.character(u')');
-    EXPECT_EQ(numbering.nextLabel(), u"iii)\t");
-    EXPECT_EQ(numbering.nextLabel(), u"iv)\t");
+    const Shared<List> first = numbering.nextItem();
+    const Shared<List> second = numbering.nextItem();
+    EXPECT_EQ(first.get().id, second.get().id) << "one list";
+    ListNumbering labels;
+    EXPECT_EQ(labels.next(first, 0), u"iii)");
+    EXPECT_EQ(labels.next(second, 0), u"iv)");
     numbering.controlWord(info(Word::OldListContinued), 0);
-    EXPECT_EQ(numbering.nextLabel(), u"");
+    EXPECT_TRUE(numbering.nextItem().empty());
     numbering.endParagraphs();
     EXPECT_FALSE(numbering.active());
     numbering.character(u'x'); // text of a \pntxta after \pard has nowhere to go

@@ -1,5 +1,6 @@
 #include "CaseNames.h"
 #include "DocumentModel.h"
+#include "QtLists.h"
 #include "QtPictures.h"
 #include "QtPrinters.h"
 #include "QtTextFormats.h"
@@ -160,7 +161,10 @@ std::vector<richtext::Paragraph> asTheEditorHoldsIt(const richtext::Document& do
         richtext::DocumentBuilder builder;
         for (const richtext::TextRun& run : p.runs)
             builder.text(run.text, fromQt(toQt(run.format)));
-        builder.endParagraph(fromQt(toQt(p.format)));
+        richtext::ParagraphFormat format = fromQt(toQt(p.format));
+        format.list = p.format.list; // the block's QTextList holds it
+        format.listLevel = p.format.listLevel;
+        builder.endParagraph(format);
         paragraphs.push_back(builder.take().paragraphs.at(0));
     }
     if (paragraphs.empty()) // a QTextDocument always has a block
@@ -171,12 +175,18 @@ std::vector<richtext::Paragraph> asTheEditorHoldsIt(const richtext::Document& do
 std::vector<richtext::Paragraph> paragraphsOf(const QTextDocument& document)
 {
     richtext::DocumentBuilder builder;
+    QtListReader lists;
     for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        qsizetype label = listLabelLength(block); // the list's, not the paragraph's text
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QString text = it.fragment().text();
+            const qsizetype inLabel = std::min(label, qsizetype(it.fragment().length()));
+            label -= inLabel;
+            const QString text = it.fragment().text().sliced(inLabel);
             builder.text(text.toStdU16String(), fromQt(it.fragment().charFormat()));
         }
-        builder.endParagraph(fromQt(block.blockFormat()));
+        richtext::ParagraphFormat format = fromQt(block.blockFormat());
+        lists.read(block, format);
+        builder.endParagraph(format);
     }
     return builder.take().paragraphs;
 }

@@ -1,5 +1,6 @@
 #include "TextDocumentIo.h"
 
+#include "QtLists.h"
 #include "QtPictures.h"
 #include "QtTextFormats.h"
 #include "ReadDocument.h"
@@ -109,6 +110,7 @@ public:
             m_cursor.setBlockFormat(toQt(format));
             m_blockFormat = format;
         }
+        m_lists.place(m_cursor, format);
         m_blockPending = true;
     }
 
@@ -142,6 +144,7 @@ private:
     ParagraphFormat m_blockFormat; // the format of the block the cursor is in
     std::vector<std::pair<CharFormat, QTextCharFormat>> m_recent;
     ShownFonts m_shownFonts;
+    QtListBuilder m_lists;
 };
 
 } // namespace
@@ -170,9 +173,11 @@ QByteArray writeRtf(const QTextDocument& document)
         char16_t kept = 0; // the character that the fragment's objects stand for
         std::optional<richtext::Picture> picture; // the picture that each of its objects is
     };
+    QtListReader lists;
     std::unordered_map<int, Converted> formats;
     const QList<QTextFormat> all = document.allFormats();
     for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        qsizetype label = listLabelLength(block); // the writer gives the list's label
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             auto [entry, added] = formats.try_emplace(fragment.charFormatIndex());
@@ -186,12 +191,17 @@ QByteArray writeRtf(const QTextDocument& document)
                 continue;
             }
             QString text = fragment.text();
+            const qsizetype inLabel = std::min(label, text.size());
+            text.remove(0, inLabel);
+            label -= inLabel;
             if (entry->second.kept)
                 text.replace(QChar::ObjectReplacementCharacter, QChar(entry->second.kept));
             writer.text({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())},
                         entry->second.format);
         }
-        writer.endParagraph(fromQt(block.blockFormat()));
+        ParagraphFormat paragraph = fromQt(block.blockFormat());
+        lists.read(block, paragraph);
+        writer.endParagraph(paragraph);
     }
     std::string rtf = writer.finish();
     return QByteArray(rtf.data(), qsizetype(rtf.size()));

@@ -1,0 +1,103 @@
+#include "DocumentModel.h"
+#include "RichEdit.h"
+#include "RtfTestIo.h"
+#include "TextDocumentIo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One list, \ls1: level 0 "(1)", level 1 "1.1." (two levels: Qt has no style for it).
+const QByteArray listFile =
+    "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'03(\\'00);}}"
+    "{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}}\\listid9}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid9\\ls1}}"
+    "\\pard\\ls1 one\\par two\\par\\ilvl1 deep\\par\\pard after\\par}";
+
+std::string savedText(const QTextDocument& document)
+{
+    const QByteArray rtf = writeRtf(document);
+    return richtext::plainTextUtf8(
+        richtext::readRtfDocument(std::string_view(rtf.data(), std::size_t(rtf.size()))));
+}
+
+class QtLists : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        edit.setDocument(document.get());
+        edit.show();
+        edit.activateWindow();
+        edit.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    }
+
+    std::unique_ptr<QTextDocument> document = readTextDocument(listFile);
+    RichEdit edit;
+};
+
+TEST_F(QtLists, AnOpenedListIsAQtListWithTheFilesLabels)
+{
+    const QTextBlock one = document->begin();
+    ASSERT_TRUE(one.textList());
+    EXPECT_EQ(one.textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(one.textList()->itemText(one), "(1)");
+    EXPECT_EQ(one.text(), "one") << "the label is the list's, not text";
+    EXPECT_EQ(one.next().textList(), one.textList());
+    // "1.1." shows two levels: the label is kept as text, the item stays in its list.
+    const QTextBlock deep = one.next().next();
+    ASSERT_TRUE(deep.textList());
+    EXPECT_EQ(deep.text(), "2.1.\tdeep");
+    EXPECT_FALSE(deep.next().textList());
+    EXPECT_EQ(savedText(*document), "(1)\tone\n(2)\ttwo\n2.1.\tdeep\nafter\n")
+        << "saving writes each label once";
+}
+
+TEST_F(QtLists, EnterAtAnItemsEndMakesTheNextItem)
+{
+    QTextCursor cursor(document->begin().next());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    edit.setTextCursor(cursor);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClicks(&edit, "new");
+    const QTextBlock added = document->begin().next().next();
+    ASSERT_EQ(added.text(), "new");
+    ASSERT_TRUE(added.textList());
+    EXPECT_EQ(added.textList()->itemText(added), "(3)");
+    EXPECT_EQ(savedText(*document), "(1)\tone\n(2)\ttwo\n(3)\tnew\n3.1.\tdeep\nafter\n");
+}
+
+TEST_F(QtLists, TextTypedBesideALabelKeptAsTextIsSaved)
+{
+    QTextCursor cursor(document->findBlockByNumber(2));
+    cursor.setPosition(cursor.position() + 5); // after "2.1.\t"
+    edit.setTextCursor(cursor);
+    QTest::keyClicks(&edit, "very ");
+    EXPECT_EQ(savedText(*document), "(1)\tone\n(2)\ttwo\n2.1.\tvery deep\nafter\n");
+    // A label edited by hand is the item's text from then on.
+    cursor.setPosition(document->findBlockByNumber(2).position());
+    cursor.deleteChar();
+    EXPECT_EQ(savedText(*document), "(1)\tone\n(2)\ttwo\n2.1.\t.1.\tvery deep\nafter\n");
+}
+
+TEST_F(QtLists, CopyAndPasteKeepTheList)
+{
+    edit.selectAll();
+    edit.copy();
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("text/rtf"));
+    RichEdit other;
+    other.paste();
+    const QTextBlock one = other.document()->begin();
+    ASSERT_TRUE(one.textList());
+    EXPECT_EQ(one.textList()->itemText(one.next()), "(2)");
+    EXPECT_EQ(savedText(*other.document()), savedText(*document));
+}
+
+} // namespace
