@@ -29,6 +29,8 @@ std::size_t modelBytes(const richtext::Document& document)
         for (const richtext::TextRun& run : p.runs)
             bytes += sizeof run + run.text.size() * sizeof(char16_t);
     }
+    for (const richtext::TableEnd& end : document.tableEnds)
+        bytes += sizeof end + (end.row ? end.row->cells.size() * sizeof(richtext::TableCell) : 0);
     return bytes;
 }
 

@@ -123,6 +123,11 @@ enum class Word : unsigned char
     Lower,
     ComplexFont,
     ComplexFontSize,
+    NestedCell,
+    NestedRow,
+    InTable,
+    TableDepth,
+    TableProperty, // a row or cell property; the TableWord is the character
 };
 
 struct ControlWordInfo

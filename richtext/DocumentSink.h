@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Formats.h"
+#include "Tables.h"
 
 #include <string_view>
 
@@ -16,6 +17,10 @@ public:
     // A run of text, all in one format. Consecutive runs may share a format.
     virtual void text(std::u16string_view text, const CharFormat& format) = 0;
     virtual void endParagraph(const ParagraphFormat& format) = 0;
+    // Tables: a cell's last paragraph (of tableDepth depth) is followed by endCell, a row's last
+    // cell by endRow, which carries the row's format and one TableCell for each of its cells.
+    virtual void endCell(int depth) = 0;
+    virtual void endRow(const TableRow& row) = 0;
 };
 
 inline constexpr char16_t lineSeparator = u'\u2028';

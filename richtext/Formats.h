@@ -117,6 +117,7 @@ struct ParagraphFormat
     int spaceBefore = 0;
     int spaceAfter = 0;
     Shared<std::vector<TabStop>> tabStops; // ascending positions, at most maxTabStops
+    int tableDepth = 0; // 0: the body; else the depth of the table whose cell holds it (RTF \itap)
     friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
 };
 

@@ -10,6 +10,12 @@ namespace {
 // \ucN beyond this is damage, not a real fallback length.
 constexpr int maxUnicodeSkip = 16;
 
+// The depth of a \nestcell or \nestrow: the paragraph's \itap, nested at least once.
+int nestedDepth(const GroupState& s)
+{
+    return std::max(s.paragraph.tableDepth, 2);
+}
+
 } // namespace
 
 void RtfBodyReader::controlWord(const Token& token)
@@ -30,7 +36,9 @@ void RtfBodyReader::controlWord(const Token& token)
         return;
     switch (info.word) {
     case Word::Unknown:
+        return;
     case Word::NestedTableProperties:
+        s.nestedTableProperties = true;
         return;
     case Word::SkippedDestination:
         skipGroup();
@@ -70,12 +78,27 @@ void RtfBodyReader::controlWord(const Token& token)
             m_pendingBreak = true;
         return;
     case Word::Cell:
-        ++m_pendingCells;
-        m_label.cell();
+        endCell(1);
         return;
     case Word::Row:
-        m_pendingCells = 0;
-        endParagraph();
+        endRow(1);
+        return;
+    case Word::NestedCell:
+        endCell(nestedDepth(s));
+        return;
+    case Word::NestedRow:
+        endRow(nestedDepth(s));
+        return;
+    case Word::InTable:
+        s.paragraph.tableDepth = std::max(s.paragraph.tableDepth, 1);
+        return;
+    case Word::TableDepth:
+        s.paragraph.tableDepth = std::clamp(p, 0, maxTableDepth);
+        return;
+    case Word::TableProperty:
+        // Outside {\*\nesttableprops} a row's properties are those of the outermost table.
+        m_tables.controlWord(TableWord(info.character), p,
+                             s.nestedTableProperties ? nestedDepth(s) : 1, m_colors);
         return;
 
     case Word::Ansi:

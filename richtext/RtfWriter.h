@@ -4,6 +4,7 @@
 #include "DocumentSink.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,8 @@ public:
 
     void text(std::u16string_view text, const CharFormat& format) override;
     void endParagraph(const ParagraphFormat& format) override;
+    void endCell(int depth) override;
+    void endRow(const TableRow& row) override;
     // The whole file; the writer is then ready for another document.
     std::string finish();
 
@@ -51,6 +54,11 @@ private:
     void writeCharFormat(const CharFormat& format);
     void writeParagraphFormat(const ParagraphFormat& format);
     void writeText(std::u16string_view text, const std::uint8_t* encoder);
+    // Tables (RtfTableWriter.cpp): a row's definition goes before its first paragraph.
+    void noteRowStart(const ParagraphFormat& format);
+    void writeRowDefinition(const TableRow& row);
+    void writeBorder(std::string_view side, const Border& border);
+    void replaceParagraphEnd(std::string_view end);
     void word(std::string_view name, int parameter);
     void word(std::string_view name);
     void breakLongLine();
@@ -71,6 +79,11 @@ private:
     std::size_t m_lastFont = 0; // runs mostly keep the font of the run before
     std::vector<Color> m_colors;
     std::unordered_map<std::uint32_t, int> m_colorIndex; // by red, green and blue
+    struct Position
+    {
+        std::size_t chunk = 0, offset = 0;
+    };
+    std::optional<Position> m_rowStart; // of the open row of the outermost table
 };
 
 // The document as reading the writer's output gives it back: the writer names a charset for
