@@ -36,8 +36,6 @@ public:
     // The label to write now, the spaces seen before it after it; from then on it is written.
     std::u16string take(const GroupState& state, RtfListTable& lists, RtfOldListNumbering& oldList);
 
-    // Each cell of a list is numbered, as in LibreOffice.
-    void cell() { m_done = false; }
     void endParagraph()
     {
         m_hasText = false;
