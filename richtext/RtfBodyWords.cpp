@@ -96,6 +96,8 @@ void RtfBodyReader::controlWord(const Token& token)
         s.paragraph.tableDepth = std::clamp(p, 0, maxTableDepth);
         return;
     case Word::TableProperty:
+        if (s.destination != Destination::Text)
+            return; // a table style's borders, say: not a row's
         // Outside {\*\nesttableprops} a row's properties are those of the outermost table.
         m_tables.controlWord(TableWord(info.character), p,
                              s.nestedTableProperties ? nestedDepth(s) : 1, m_colors);
