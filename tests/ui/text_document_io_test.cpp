@@ -1,6 +1,7 @@
 #include "CaseNames.h"
 #include "DocumentModel.h"
 #include "QtPrinters.h"
+#include "QtTables.h"
 #include "QtTextFormats.h"
 #include "ReadDocument.h"
 #include "RtfTestIo.h"
@@ -169,13 +170,16 @@ std::vector<richtext::Paragraph> asTheEditorHoldsIt(const richtext::Document& do
 std::vector<richtext::Paragraph> paragraphsOf(const QTextDocument& document)
 {
     richtext::DocumentBuilder builder;
-    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+    // In document order, table cells' blocks with their depth, as saving walks them.
+    writeFrame(*document.rootFrame(), builder, [&](const QTextBlock& block, int depth) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QString text = it.fragment().text();
             builder.text(text.toStdU16String(), fromQt(it.fragment().charFormat()));
         }
-        builder.endParagraph(fromQt(block.blockFormat()));
-    }
+        richtext::ParagraphFormat format = fromQt(block.blockFormat());
+        format.tableDepth = depth;
+        builder.endParagraph(format);
+    });
     return builder.take().paragraphs;
 }
 

@@ -458,8 +458,10 @@ void writeTable(const QTextTable& table, richtext::DocumentSink& sink, const Wri
 void writeItems(QTextFrame::iterator it, richtext::DocumentSink& sink, const WriteBlock& block,
                 int depth)
 {
+    bool afterTable = false;
     for (bool first = true; !it.atEnd(); ++it, first = false) {
         if (const QTextFrame* frame = it.currentFrame()) {
+            afterTable = true;
             if (const auto* table = qobject_cast<const QTextTable*>(frame))
                 writeTable(*table, sink, block, depth + 1);
             else
@@ -474,6 +476,10 @@ void writeItems(QTextFrame::iterator it, richtext::DocumentSink& sink, const Wri
         if (first && current.length() == 1 && !next.atEnd() &&
             qobject_cast<const QTextTable*>(next.currentFrame()))
             continue;
+        // So has a table at the end of the document after it.
+        if (depth == 0 && std::exchange(afterTable, false) && current.length() == 1 && next.atEnd())
+            continue;
+        afterTable = false;
         block(current, depth);
     }
 }
