@@ -1,9 +1,9 @@
 // Large files in the real editing area (offscreen): from Open's load to the text painted, how
 // long the window stays without answering while the layout goes on, peak memory, Save, and the
 // word-wrap switch from its menu item, with the view at the top and in the middle of the text.
-// Targets: a 10 MB LibreOffice RTF painted within 1.0 s, a 50 MB plain-text file within 3 s,
-// peak memory at most 16 times the file, no event-loop step over 100 ms, Save of the 10 MB
-// document within 0.5 s, the word-wrap switch painted within 100 ms.
+// Targets: a 10 MB LibreOffice RTF (and one of tables) painted within 1.0 s, a 50 MB plain-text
+// file within 3 s, peak memory at most 16 times the file, no event-loop step over 100 ms, Save of
+// the 10 MB document within 0.5 s, the word-wrap switch painted within 100 ms.
 //
 // Then each hostile file (HostileDocuments.h), which must open within 1 s plus 0.2 s per MB and
 // in at most 16 times its size plus 150 MiB.
@@ -140,6 +140,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     std::vector<HostileDocument> files = {
         {"libreoffice-10MB.rtf", libreOfficeStyleRtf(10'000'000)},
+        {"word-tables-10MB.rtf", wordTablesRtf(10'000'000)},
         {"plain-50MB.txt", czechPlainText(50'000'000)},
     };
     for (HostileDocument& hostile : hostileDocuments())

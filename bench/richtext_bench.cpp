@@ -27,7 +27,9 @@ public:
     }
     void endParagraph(const richtext::ParagraphFormat&) override { ++m_paragraphs; }
     void picture(const richtext::Picture&, const richtext::CharFormat&) override { ++m_runs; }
-    std::size_t m_units = 0, m_runs = 0, m_paragraphs = 0;
+    void endCell(int) override { ++m_cells; }
+    void endRow(const richtext::TableRow&) override { ++m_rows; }
+    std::size_t m_units = 0, m_runs = 0, m_paragraphs = 0, m_cells = 0, m_rows = 0;
 };
 
 const std::string& formattedRtf()

@@ -30,6 +30,8 @@ std::size_t modelBytes(const richtext::Document& document)
             bytes += sizeof run + run.text.size() * sizeof(char16_t) +
                      run.picture.get().data.size() + run.picture.get().words.size();
     }
+    for (const richtext::TableEnd& end : document.tableEnds)
+        bytes += sizeof end + (end.row ? end.row->cells.size() * sizeof(richtext::TableCell) : 0);
     return bytes;
 }
 

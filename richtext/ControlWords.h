@@ -136,6 +136,11 @@ enum class Word : unsigned char
     ParagraphBackground,
     ParagraphPatternColor,
     ParagraphShading,
+    NestedCell,
+    NestedRow,
+    InTable,
+    TableDepth,
+    TableProperty, // a row or cell property; the TableWord is the character
 };
 
 struct ControlWordInfo

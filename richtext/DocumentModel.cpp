@@ -27,6 +27,16 @@ void DocumentBuilder::endParagraph(const ParagraphFormat& format)
     m_current = {};
 }
 
+void DocumentBuilder::endCell(int depth)
+{
+    m_document.tableEnds.push_back({m_document.paragraphs.size(), depth, std::nullopt});
+}
+
+void DocumentBuilder::endRow(const TableRow& row)
+{
+    m_document.tableEnds.push_back({m_document.paragraphs.size(), row.depth, row});
+}
+
 Document DocumentBuilder::take()
 {
     m_current = {};
@@ -35,7 +45,18 @@ Document DocumentBuilder::take()
 
 void replay(const Document& document, DocumentSink& sink)
 {
-    for (const Paragraph& paragraph : document.paragraphs) {
+    auto end = document.tableEnds.begin();
+    auto endTablesUpTo = [&](std::size_t paragraphs) {
+        for (; end != document.tableEnds.end() && end->paragraphs <= paragraphs; ++end) {
+            if (end->row)
+                sink.endRow(*end->row);
+            else
+                sink.endCell(end->depth);
+        }
+    };
+    for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
+        endTablesUpTo(i);
+        const Paragraph& paragraph = document.paragraphs[i];
         for (const TextRun& run : paragraph.runs) {
             if (run.picture.empty())
                 sink.text(run.text, run.format);
@@ -44,6 +65,7 @@ void replay(const Document& document, DocumentSink& sink)
         }
         sink.endParagraph(paragraph.format);
     }
+    endTablesUpTo(document.paragraphs.size());
 }
 
 void appendUtf8(std::string& out, std::u16string_view text)
@@ -78,7 +100,17 @@ std::string plainTextUtf8(const Document& document)
     std::string out;
     std::u16string line;
     ListNumbering lists;
-    for (const Paragraph& paragraph : document.paragraphs) {
+    auto end = document.tableEnds.begin();
+    auto endTablesUpTo = [&](std::size_t paragraphs) {
+        // A cell's last paragraph ends with a tab, and the row's last cell with the line end.
+        for (; end != document.tableEnds.end() && end->paragraphs <= paragraphs; ++end) {
+            if (!out.empty())
+                out.back() = end->row ? '\n' : '\t';
+        }
+    };
+    for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
+        endTablesUpTo(i);
+        const Paragraph& paragraph = document.paragraphs[i];
         line = listLabel(lists, paragraph.format);
         for (const TextRun& run : paragraph.runs) {
             if (run.picture.empty())
@@ -91,6 +123,7 @@ std::string plainTextUtf8(const Document& document)
         appendUtf8(out, line);
         out += '\n';
     }
+    endTablesUpTo(document.paragraphs.size());
     return out;
 }
 

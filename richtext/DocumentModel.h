@@ -2,6 +2,7 @@
 
 #include "DocumentSink.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,19 @@ struct Paragraph
     friend bool operator==(const Paragraph&, const Paragraph&) = default;
 };
 
+// The end of a table cell or row: after the first `paragraphs` paragraphs of the document.
+struct TableEnd
+{
+    std::size_t paragraphs = 0;
+    int depth = 1;
+    std::optional<TableRow> row; // set for the end of a row
+    friend bool operator==(const TableEnd&, const TableEnd&) = default;
+};
+
 struct Document
 {
     std::vector<Paragraph> paragraphs;
+    std::vector<TableEnd> tableEnds; // in document order
     friend bool operator==(const Document&, const Document&) = default;
 };
 
@@ -36,6 +47,8 @@ public:
     void text(std::u16string_view text, const CharFormat& format) override;
     void endParagraph(const ParagraphFormat& format) override;
     void picture(const Picture& picture, const CharFormat& format) override;
+    void endCell(int depth) override;
+    void endRow(const TableRow& row) override;
     // The document so far; a paragraph that was never ended is left out.
     Document take();
 
@@ -48,7 +61,8 @@ private:
 void replay(const Document& document, DocumentSink& sink);
 
 // The text as UTF-8, one line per paragraph (each ended by '\n'), line breaks as '\n', a list
-// item's label and a tab before its text; pictures are no text.
+// item's label and a tab before its text; pictures are no text; a table's row is one line, its
+// cells separated by tabs.
 std::string plainTextUtf8(const Document& document);
 
 // UTF-16 to UTF-8; lone surrogates become U+FFFD.

@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 #include "Pictures.h"
+#include "Tables.h"
 
 #include <string_view>
 
@@ -19,6 +20,10 @@ public:
     virtual void endParagraph(const ParagraphFormat& format) = 0;
     // A picture in the text, in place of one character; it never has empty data.
     virtual void picture(const Picture& picture, const CharFormat& format) = 0;
+    // Tables: a cell's last paragraph (of tableDepth depth) is followed by endCell, a row's last
+    // cell by endRow, which carries the row's format and one TableCell for each of its cells.
+    virtual void endCell(int depth) = 0;
+    virtual void endRow(const TableRow& row) = 0;
 };
 
 inline constexpr char16_t lineSeparator = u'\u2028';

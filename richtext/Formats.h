@@ -150,6 +150,7 @@ struct ParagraphFormat
     Shared<std::vector<Border>> borders; // at most one a side, in the order of BorderSide
     Shared<List> list;                     // the list the paragraph is an item of; empty: none
     int listLevel = 0;                     // its level in that list, 0 to maxListLevels - 1
+    int tableDepth = 0; // 0: the body; else the depth of the table whose cell holds it (RTF \itap)
     friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
 };
 

@@ -11,8 +11,10 @@
 #include "RtfReader.h"
 #include "RtfShading.h"
 #include "RtfStyleSheet.h"
+#include "RtfTables.h"
 #include "RtfTokenizer.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,12 @@ private:
     bool atPlainBodyText() const;
     void flushRun();
     void writeListLabel();
-    void endParagraph();
+    // With a cell's depth: the paragraph is the last of a cell at that depth.
+    void endParagraph(int cellDepth = 0);
+    void endCell(int depth);
+    void endRow(int depth);
+    // Rows left open deeper than depth (their \row missing) end there.
+    void endRowsDeeperThan(int depth);
     void refreshCodePage();
     // How many groups are open, saved or not.
     std::size_t depth() const { return m_saved.size() + m_unsavedDepth; }
@@ -76,9 +83,9 @@ private:
     CharState m_runChars;
     RunFormatCache m_formats;
     bool m_paragraphHasText = false;
-    int m_pendingCells = 0;
+    RtfTableDefinitions m_tables;
+    std::array<std::size_t, maxTableDepth> m_cellsInRow{}; // cells ended, by depth - 1
     bool m_pendingBreak = false;
-    bool m_cellEndedItem = false; // the paragraph before the \row was a list's cell
     RtfFields m_fields;
     RtfListLabel m_label;
     RtfShading m_shading;

@@ -10,6 +10,36 @@ namespace {
 // \ucN beyond this is damage, not a real fallback length.
 constexpr int maxUnicodeSkip = 16;
 
+// The depth of a \nestcell or \nestrow: the paragraph's \itap, nested at least once.
+int nestedDepth(const GroupState& s)
+{
+    return std::max(s.paragraph.tableDepth, 2);
+}
+
+// A border word after a cell's or row's border word (\clbrdrt\brdrdb) sets that border, in the
+// styles a table shows: double, thick, none, and single for the rest.
+TableWord tableWord(const ControlWordInfo& info)
+{
+    switch (info.word) {
+    case Word::BorderWidth:
+        return TableWord::BorderWidth;
+    case Word::BorderColor:
+        return TableWord::BorderColor;
+    case Word::BorderStyle: {
+        const std::string_view style = borderStyleWords[info.character - 1];
+        if (style == "brdrdb")
+            return TableWord::BorderDouble;
+        if (style == "brdrth")
+            return TableWord::BorderThick;
+        if (style == "brdrnone" || style == "brdrnil")
+            return TableWord::BorderNone;
+        return TableWord::BorderSingle;
+    }
+    default:
+        return TableWord(info.character);
+    }
+}
+
 } // namespace
 
 void RtfBodyReader::controlWord(const Token& token)
@@ -32,7 +62,10 @@ void RtfBodyReader::controlWord(const Token& token)
         return;
     switch (info.word) {
     case Word::Unknown:
+        return;
     case Word::NestedTableProperties:
+        s.nestedTableProperties = true;
+        return;
     case Word::ShapePicture: // its \pict shows, and \nonshppict's copy does not
         return;
     case Word::Picture:
@@ -76,19 +109,32 @@ void RtfBodyReader::controlWord(const Token& token)
             m_pendingBreak = true;
         return;
     case Word::Cell:
-        if (m_label.inList()) {
-            // As LibreOffice numbers them, each cell of a list is an item of its own.
-            endParagraph();
-            m_cellEndedItem = true;
-            return;
-        }
-        ++m_pendingCells;
-        m_label.cell();
+        endCell(1);
         return;
     case Word::Row:
-        m_pendingCells = 0;
-        if (!std::exchange(m_cellEndedItem, false) || m_paragraphHasText)
-            endParagraph();
+        endRow(1);
+        return;
+    case Word::NestedCell:
+        endCell(nestedDepth(s));
+        return;
+    case Word::NestedRow:
+        endRow(nestedDepth(s));
+        return;
+    case Word::InTable:
+        s.paragraph.tableDepth = std::max(s.paragraph.tableDepth, 1);
+        return;
+    case Word::TableDepth:
+        s.paragraph.tableDepth = std::clamp(p, 0, maxTableDepth);
+        return;
+    case Word::BorderStyle:
+    case Word::BorderWidth:
+    case Word::BorderColor:
+    case Word::TableProperty:
+        if (s.destination != Destination::Text)
+            return; // a table style's borders, say: not a row's
+        // Outside {\*\nesttableprops} a row's properties are those of the outermost table.
+        m_tables.controlWord(tableWord(info), p, s.nestedTableProperties ? nestedDepth(s) : 1,
+                             m_colors);
         return;
 
     case Word::Ansi:

@@ -49,9 +49,10 @@ struct GroupState
     Destination destination = Destination::Text;
     int unicodeSkip = 1;
     CodePage codePage = CodePage::byNumber(1252);
-    bool symbolFont = false;      // \fcharset2: bytes are glyph numbers, not a code page
-    int listOverride = notInList; // \lsN of the paragraph
-    int listLevel = 0;            // \ilvlN
+    bool symbolFont = false;            // \fcharset2: bytes are glyph numbers, not a code page
+    int listOverride = notInList;       // \lsN of the paragraph
+    int listLevel = 0;                  // \ilvlN
+    bool nestedTableProperties = false; // in {\*\nesttableprops}: of a nested row
 
     // \pard: the paragraph properties return to their defaults.
     void resetParagraph();

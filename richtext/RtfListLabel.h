@@ -47,10 +47,6 @@ public:
         return m_format;
     }
 
-    // The paragraph is an item of a list.
-    bool inList() const { return !m_list.empty(); }
-    // Each cell of a list is numbered, as in LibreOffice.
-    void cell() { m_done = false; }
     void endParagraph()
     {
         m_hasText = false;

@@ -75,8 +75,9 @@ RtfReadResult RtfBodyReader::run()
 RtfReadResult RtfBodyReader::finish()
 {
     flushRun();
-    if (m_paragraphHasText || m_pendingCells > 0)
+    if (m_paragraphHasText)
         endParagraph();
+    endRowsDeeperThan(0);
     return m_result;
 }
 
@@ -93,7 +94,7 @@ void RtfBodyReader::closeGroup()
 {
     m_ignorableNext = false;
     // The last paragraph needs no \par: it ends with the document's group, in its own format.
-    if (m_unsavedDepth == 0 && m_saved.size() == 1 && (m_paragraphHasText || m_pendingCells > 0))
+    if (m_unsavedDepth == 0 && m_saved.size() == 1 && m_paragraphHasText)
         endParagraph();
     Destination closing = m_state.destination;
     if (closing == Destination::FontTable)
@@ -248,7 +249,7 @@ void RtfBodyReader::character(char16_t ch)
 }
 
 // Writes what waits before the body's next character or picture: the paragraph break, the list
-// label, the cells. False when the content was a space before a label, which the label takes.
+// label. False when the content was a space before a label, which the label takes.
 bool RtfBodyReader::startBodyContent(bool space)
 {
     if (m_pendingBreak) {
@@ -262,8 +263,6 @@ bool RtfBodyReader::startBodyContent(bool space)
         }
         writeListLabel();
     }
-    for (; m_pendingCells > 0; --m_pendingCells)
-        appendToRun(u'\t');
     return true;
 }
 
@@ -292,12 +291,12 @@ void RtfBodyReader::appendToRun(char16_t ch)
     m_paragraphHasText = true;
 }
 
-// Text here goes straight into the run: the body, with no label, break or cells waiting
-// before it. The reader's fast path and its character by character path both ask this.
+// Text here goes straight into the run: the body, with no label or break waiting before it. The
+// reader's fast path and its character by character path both ask this.
 bool RtfBodyReader::atPlainBodyText() const
 {
     return m_state.destination == Destination::Text && !m_label.pending(m_state, m_oldList) &&
-           !m_pendingBreak && m_pendingCells == 0;
+           !m_pendingBreak;
 }
 
 void RtfBodyReader::flushRun()
@@ -315,16 +314,57 @@ void RtfBodyReader::writeListLabel()
         character(c);
 }
 
-void RtfBodyReader::endParagraph()
+void RtfBodyReader::endParagraph(int cellDepth)
 {
     if (m_label.pending(m_state, m_oldList))
         writeListLabel(); // an empty list item still shows its label
     flushRun();
-    m_pendingCells = 0;
     m_pendingBreak = false;
     m_paragraphHasText = false;
-    m_sink.endParagraph(m_label.format(m_state.paragraph));
+    ParagraphFormat format = m_label.format(m_state.paragraph);
     m_label.endParagraph();
+    // A \cell ends a cell even in a paragraph that \intbl did not mark, as in Word.
+    if (cellDepth != 0)
+        format.tableDepth = cellDepth;
+    endRowsDeeperThan(format.tableDepth);
+    m_sink.endParagraph(format);
+}
+
+void RtfBodyReader::endCell(int depth)
+{
+    // As in LibreOffice, a \cell outside a table (no \intbl) is nothing.
+    if (m_state.paragraph.tableDepth == 0)
+        return;
+    endParagraph(depth);
+    m_sink.endCell(depth);
+    ++m_cellsInRow[std::size_t(depth - 1)];
+}
+
+void RtfBodyReader::endRow(int depth)
+{
+    const bool inTable = std::any_of(m_cellsInRow.begin(), m_cellsInRow.end(),
+                                     [](std::size_t cells) { return cells > 0; });
+    if (!inTable && m_state.paragraph.tableDepth == 0) {
+        if (m_paragraphHasText)
+            endParagraph(); // a \row outside a table ends the paragraph
+        return;
+    }
+    // Text after the row's last \cell is a cell of its own, not lost.
+    if (m_paragraphHasText)
+        endCell(depth);
+    endRowsDeeperThan(depth);
+    std::size_t& cells = m_cellsInRow[std::size_t(depth - 1)];
+    if (cells > 0)
+        m_sink.endRow(m_tables.row(depth, std::exchange(cells, 0)));
+}
+
+void RtfBodyReader::endRowsDeeperThan(int depth)
+{
+    for (int d = maxTableDepth; d > depth; --d) {
+        std::size_t& cells = m_cellsInRow[std::size_t(d - 1)];
+        if (cells > 0)
+            m_sink.endRow(m_tables.row(d, std::exchange(cells, 0)));
+    }
 }
 
 void RtfBodyReader::refreshCodePage()

@@ -29,11 +29,12 @@ bool looksLikeRtf(std::string_view bytes);
 // group closes, as in Word and LibreOffice. Time is linear in the input, memory a small
 // multiple of it, and nesting never recurses.
 //
-// What is shown follows LibreOffice's reading: table cells are separated by tabs and a row is
-// a paragraph; list labels are text, numbered from the list table (or Word 95's \pn) where the
-// file has one and taken from \listtext or \pntext where not; bullets are U+2022; field
-// results, object results and \ud show, and the other non-text destinations do not. Pictures
-// (\pict, Word's in \shppict and not its copy in \nonshppict) are read whole, words and bytes.
+// What is shown follows LibreOffice's reading: tables are rows of cells (a \cell outside a
+// table is nothing, a \row there ends the paragraph); list labels are text, numbered from the list
+// table (or Word 95's \pn) where the file has one and taken from \listtext or \pntext where not;
+// bullets are U+2022; field results, object results and \ud show, and the other non-text
+// destinations do not. Pictures (\pict, Word's in \shppict and not its copy in \nonshppict) are
+// read whole, words and bytes.
 RtfReadResult readRtf(std::string_view bytes, DocumentSink& sink);
 
 } // namespace richtext

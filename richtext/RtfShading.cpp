@@ -50,7 +50,7 @@ bool RtfShading::controlWord(const ControlWordInfo& info, int p, const RtfColorT
     case Word::BorderColor:
     case Word::BorderSpace: {
         if (!m_inBorder)
-            return true; // a cell's, a page's or a character's border
+            return false; // a cell's, a row's, a page's or a character's border
         std::vector<Border> borders = paragraph.borders;
         for (Border& border : borders) {
             if (border.side < m_first || border.side > m_last)

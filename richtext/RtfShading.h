@@ -24,7 +24,7 @@ inline constexpr std::string_view borderStyleWords[] = {
 class RtfShading
 {
 public:
-    // Takes any word: true when it was one of shading or borders.
+    // Takes any word: true when it was one of the paragraph's shading or borders.
     bool controlWord(const ControlWordInfo& info, int parameter, const RtfColorTable& colors,
                      ParagraphFormat& paragraph);
 

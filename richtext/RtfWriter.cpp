@@ -94,6 +94,7 @@ void RtfWriter::text(std::u16string_view text, const CharFormat& format)
 
 void RtfWriter::endParagraph(const ParagraphFormat& format)
 {
+    noteRowStart(format);
     std::string before = m_lists.labelGroup(format);
     if (!(format == m_paragraphFormat)) {
         // Only now is the paragraph's format known; it goes on a line of its own before the
@@ -181,6 +182,7 @@ std::string RtfWriter::finish()
     m_fontIndex.clear();
     m_colors.clear();
     m_colorIndex.clear();
+    m_rowStart.reset();
     return file;
 }
 
@@ -259,6 +261,10 @@ void RtfWriter::writeParagraphFormat(const ParagraphFormat& format)
         word("sb", format.spaceBefore);
     if (format.spaceAfter)
         word("sa", format.spaceAfter);
+    if (format.tableDepth > 0)
+        word("intbl");
+    if (format.tableDepth > 1)
+        word("itap", format.tableDepth);
     static constexpr std::string_view tabKinds[] = {"", "tqr", "tqc", "tqdec"};
     for (const TabStop& tab : format.tabStops) {
         if (tab.kind != TabKind::Left)

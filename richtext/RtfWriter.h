@@ -5,6 +5,7 @@
 #include "RtfListWriter.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     void endParagraph(const ParagraphFormat& format) override;
     // As {\pict} with the picture's own words and its data in hex (RtfWriterPictures.cpp).
     void picture(const Picture& picture, const CharFormat& format) override;
+    void endCell(int depth) override;
+    void endRow(const TableRow& row) override;
     // The whole file; the writer is then ready for another document.
     std::string finish();
 
@@ -55,6 +58,11 @@ private:
     void writeParagraphFormat(const ParagraphFormat& format);
     void writeShadingAndBorders(const ParagraphFormat& format); // RtfWriterShading.cpp
     void writeText(std::u16string_view text, const std::uint8_t* encoder);
+    // Tables (RtfTableWriter.cpp): a row's definition goes before its first paragraph.
+    void noteRowStart(const ParagraphFormat& format);
+    void writeRowDefinition(const TableRow& row);
+    void writeBorder(std::string_view side, const CellBorder& border);
+    void replaceParagraphEnd(std::string_view end);
     void word(std::string_view name, int parameter);
     void word(std::string_view name);
     void breakLongLine();
@@ -78,6 +86,11 @@ private:
     std::vector<Color> m_colors;
     std::unordered_map<std::uint32_t, int> m_colorIndex; // by red, green and blue
     RtfListWriter m_lists;
+    struct Position
+    {
+        std::size_t chunk = 0, offset = 0;
+    };
+    std::optional<Position> m_rowStart; // of the open row of the outermost table
 };
 
 // The document as reading the writer's output gives it back: the writer names a charset for

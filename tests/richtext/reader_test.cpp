@@ -110,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\pard\\intbl a\\cell\\cell c\\cell\\row "
                  "\\pard after\\par}",
                  "a\t\tc\nafter\n"},
-        TextCase{"nested table properties may hold cell text",
-                 "{\\rtf1 a\\cell{\\*\\nesttableprops\\trowd b\\nestcell\\nestrow}c}", "a\tb\nc\n"},
+        // As in LibreOffice: \cell outside a table (no \intbl) is nothing, \row a paragraph end.
+        TextCase{"cells outside a table",
+                 "{\\rtf1 a\\cell{\\*\\nesttableprops\\trowd b\\nestcell\\nestrow}c}", "ab\nc\n"},
         TextCase{"list labels are text; symbol-font bullets become U+2022",
                  "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\listtext\\f1\\'b7\\tab}one\\par"
                  "{\\listtext 2.\\tab}two\\par{\\pntext\\'a7\\tab}three\\par}",
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
             "\\'02\\'00.;}}{\\listlevel\\levelnfc4{\\leveltext\\'03\\'00.\\'01;}}\\listid7}}"
             "{\\*\\listoverridetable{\\listoverride\\listid7\\ls0}}\\pard\\ls0{\\listtext X\\tab}"
             "one\\par two\\par\\ilvl1 sub\\par\\ilvl0\\cell three\\par\\pard after}",
-            "3.\tone\n4.\ttwo\n4.a\tsub\n5.\t\tthree\nafter\n"},
+            "3.\tone\n4.\ttwo\n4.a\tsub\n5.\tthree\nafter\n"},
         TextCase{
             "bullet levels",
             "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23}"

@@ -3,6 +3,7 @@
 #include "QtLists.h"
 #include "QtPictures.h"
 #include "QtPrinters.h"
+#include "QtTables.h"
 #include "QtTextFormats.h"
 #include "ReadDocument.h"
 #include "RtfTestIo.h"
@@ -176,7 +177,8 @@ std::vector<richtext::Paragraph> paragraphsOf(const QTextDocument& document)
 {
     richtext::DocumentBuilder builder;
     QtListReader lists;
-    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+    // In document order, table cells' blocks with their depth, as saving walks them.
+    writeFrame(*document.rootFrame(), builder, [&](const QTextBlock& block, int depth) {
         qsizetype label = listLabelLength(block); // the list's, not the paragraph's text
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const qsizetype inLabel = std::min(label, qsizetype(it.fragment().length()));
@@ -186,8 +188,9 @@ std::vector<richtext::Paragraph> paragraphsOf(const QTextDocument& document)
         }
         richtext::ParagraphFormat format = fromQt(block.blockFormat());
         lists.read(block, format);
+        format.tableDepth = depth;
         builder.endParagraph(format);
-    }
+    });
     return builder.take().paragraphs;
 }
 

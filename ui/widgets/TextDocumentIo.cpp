@@ -2,6 +2,7 @@
 
 #include "QtLists.h"
 #include "QtPictures.h"
+#include "QtTables.h"
 #include "QtTextFormats.h"
 #include "ReadDocument.h"
 #include "RtfWriter.h"
@@ -86,24 +87,45 @@ public:
     {
         m_cursor.beginEditBlock();
     }
-    ~TextDocumentSink() override { m_cursor.endEditBlock(); }
+    ~TextDocumentSink() override
+    {
+        if (m_tables.collecting())
+            insertTable();
+        m_cursor.endEditBlock();
+    }
 
     void text(std::u16string_view text, const CharFormat& format) override
     {
+        const QString string(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+        if (m_tables.collecting()) {
+            m_tables.text(string, convert(format));
+            return;
+        }
         startBlock();
-        insertCharacters(
-            m_cursor, QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())),
-            convert(format), false);
+        insertCharacters(m_cursor, string, convert(format), false);
     }
 
     void picture(const richtext::Picture& picture, const CharFormat& format) override
     {
+        const QTextImageFormat image = pictureFormat(picture, convert(format), *m_cursor.document());
+        if (m_tables.collecting()) {
+            m_tables.text(QString(QChar::ObjectReplacementCharacter), image);
+            return;
+        }
         startBlock();
-        m_cursor.insertImage(pictureFormat(picture, convert(format), *m_cursor.document()));
+        m_cursor.insertImage(image);
     }
 
     void endParagraph(const ParagraphFormat& format) override
     {
+        if (format.tableDepth > 0) {
+            if (!m_tables.collecting())
+                m_tables.begin(takeBlockText());
+            m_tables.endParagraph(toQt(format), format.tableDepth);
+            return;
+        }
+        if (m_tables.collecting())
+            insertTable();
         startBlock();
         // A new block takes the format of the one before it, so most paragraphs need none set.
         if (!(format == m_blockFormat)) {
@@ -114,12 +136,48 @@ public:
         m_blockPending = true;
     }
 
+    void endCell(int depth) override { m_tables.endCell(depth); }
+    void endRow(const richtext::TableRow& row) override { m_tables.endRow(row); }
+
 private:
     // The document has its first block already; each later paragraph needs one more.
     void startBlock()
     {
-        if (std::exchange(m_blockPending, false))
+        m_inNewBlock = std::exchange(m_blockPending, false);
+        if (m_inNewBlock)
             m_cursor.insertBlock();
+    }
+
+    // The text of the block being read, which turned out to be a table's: it goes into the
+    // table, and the block with it.
+    std::vector<QtTableRun> takeBlockText()
+    {
+        std::vector<QtTableRun> runs;
+        const QTextBlock block = m_cursor.block();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            runs.push_back({it.fragment().text(), it.fragment().charFormat(), true});
+        m_cursor.setPosition(block.position() - (m_inNewBlock ? 1 : 0), QTextCursor::KeepAnchor);
+        m_cursor.removeSelectedText();
+        m_blockPending = std::exchange(m_inNewBlock, false);
+        return runs;
+    }
+
+    // The table goes after the paragraph before it; Qt gives the next paragraph a block.
+    void insertTable()
+    {
+        const auto insert = [](QTextCursor& cursor, const QString& text,
+                               const QTextCharFormat& format) {
+            insertCharacters(cursor, text, format, false);
+        };
+        std::vector<QtTableRun> after = m_tables.insert(m_cursor, insert);
+        m_blockPending = m_inNewBlock = false;
+        m_blockFormat.tableDepth = -1; // the block after the table has Qt's format
+        for (const QtTableRun& run : after) {
+            if (run.asIs)
+                m_cursor.insertText(run.text, run.format);
+            else
+                insertCharacters(m_cursor, run.text, run.format, false);
+        }
     }
 
     const QTextCharFormat& convert(const CharFormat& format)
@@ -141,6 +199,8 @@ private:
     static constexpr std::size_t recentFormats = 8;
     QTextCursor m_cursor;
     bool m_blockPending = false;
+    bool m_inNewBlock = false; // the cursor's block was inserted for the paragraph being read
+    QtTableCollector m_tables;
     ParagraphFormat m_blockFormat; // the format of the block the cursor is in
     std::vector<std::pair<CharFormat, QTextCharFormat>> m_recent;
     ShownFonts m_shownFonts;
@@ -176,7 +236,7 @@ QByteArray writeRtf(const QTextDocument& document)
     QtListReader lists;
     std::unordered_map<int, Converted> formats;
     const QList<QTextFormat> all = document.allFormats();
-    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+    writeFrame(*document.rootFrame(), writer, [&](const QTextBlock& block, int depth) {
         qsizetype label = listLabelLength(block); // the writer gives the list's label
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -201,8 +261,9 @@ QByteArray writeRtf(const QTextDocument& document)
         }
         ParagraphFormat paragraph = fromQt(block.blockFormat());
         lists.read(block, paragraph);
+        paragraph.tableDepth = depth;
         writer.endParagraph(paragraph);
-    }
+    });
     std::string rtf = writer.finish();
     return QByteArray(rtf.data(), qsizetype(rtf.size()));
 }
