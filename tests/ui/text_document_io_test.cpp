@@ -154,6 +154,46 @@ TEST(TextDocumentIo, readsLargePlainTextWithLineEndsAcrossItsPieces)
     }
 }
 
+// The document without the paragraphs of cells merged into others: the editing area shows merged
+// cells as one, with the text of the covered ones in it and their empty paragraphs left out.
+richtext::Document withoutMergedCells(richtext::Document document)
+{
+    std::vector<bool> covered(document.paragraphs.size(), false);
+    std::vector<std::vector<std::size_t>> cells(richtext::maxTableDepth + 1);
+    std::vector<std::size_t> lastEnd(richtext::maxTableDepth + 1, 0);
+    for (const richtext::TableEnd& end : document.tableEnds) {
+        const auto depth = std::size_t(end.depth);
+        if (!end.row) {
+            // The cell holds the paragraphs since the last end at its depth that lie in the table.
+            std::size_t start = end.paragraphs;
+            while (start > lastEnd[depth] &&
+                   document.paragraphs[start - 1].format.tableDepth >= end.depth)
+                --start;
+            cells[depth].push_back(start);
+            cells[depth].push_back(end.paragraphs);
+        } else {
+            for (std::size_t i = 0; i < end.row->cells.size() && 2 * i + 1 < cells[depth].size();
+                 ++i) {
+                const richtext::TableCell& cell = end.row->cells[i];
+                if (cell.horizontalMerge == richtext::Merge::Continue ||
+                    cell.verticalMerge == richtext::Merge::Continue)
+                    std::fill(covered.begin() + std::ptrdiff_t(cells[depth][2 * i]),
+                              covered.begin() + std::ptrdiff_t(cells[depth][2 * i + 1]), true);
+            }
+            cells[depth].clear();
+        }
+        lastEnd[depth] = end.paragraphs;
+    }
+    std::vector<richtext::Paragraph> kept;
+    for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
+        if (!covered[i])
+            kept.push_back(std::move(document.paragraphs[i]));
+    }
+    document.paragraphs = std::move(kept);
+    document.tableEnds.clear();
+    return document;
+}
+
 // The paragraphs of a reading, in the formats that the editing area can hold.
 std::vector<richtext::Paragraph> asTheEditorHoldsIt(const richtext::Document& document)
 {
@@ -165,6 +205,7 @@ std::vector<richtext::Paragraph> asTheEditorHoldsIt(const richtext::Document& do
         richtext::ParagraphFormat format = fromQt(toQt(p.format));
         format.list = p.format.list; // the block's QTextList holds it
         format.listLevel = p.format.listLevel;
+        format.tableDepth = p.format.tableDepth; // the block's table cell holds it
         builder.endParagraph(format);
         paragraphs.push_back(builder.take().paragraphs.at(0));
     }
@@ -173,7 +214,7 @@ std::vector<richtext::Paragraph> asTheEditorHoldsIt(const richtext::Document& do
     return paragraphs;
 }
 
-std::vector<richtext::Paragraph> paragraphsOf(const QTextDocument& document)
+richtext::Document readingOf(const QTextDocument& document)
 {
     richtext::DocumentBuilder builder;
     QtListReader lists;
@@ -191,7 +232,7 @@ std::vector<richtext::Paragraph> paragraphsOf(const QTextDocument& document)
         format.tableDepth = depth;
         builder.endParagraph(format);
     });
-    return builder.take().paragraphs;
+    return builder.take();
 }
 
 // The editing area read plain text by a way of its own, which split lines where the tool's
@@ -200,9 +241,11 @@ void expectTheToolsReading(const std::string& bytes, const std::string& what)
 {
     richtext::DocumentBuilder tool;
     richtext::readDocument(bytes, tool);
-    const std::vector<richtext::Paragraph> expected = asTheEditorHoldsIt(tool.take());
+    const std::vector<richtext::Paragraph> expected =
+        asTheEditorHoldsIt(withoutMergedCells(tool.take()));
     const std::vector<richtext::Paragraph> read =
-        paragraphsOf(*readTextDocument(QByteArray::fromStdString(bytes)));
+        withoutMergedCells(readingOf(*readTextDocument(QByteArray::fromStdString(bytes))))
+            .paragraphs;
     ASSERT_EQ(read.size(), expected.size()) << what;
     for (std::size_t i = 0; i < read.size(); ++i)
         ASSERT_TRUE(read[i] == expected[i]) << what << ": paragraph " << i;

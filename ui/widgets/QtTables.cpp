@@ -19,6 +19,8 @@ constexpr int boundariesProperty = QTextFormat::UserProperty + 100;
 constexpr int cellProperty = QTextFormat::UserProperty + 101;
 // A grid place that no cell of its row reaches: not written back.
 constexpr int missingProperty = QTextFormat::UserProperty + 102;
+// An empty block that Qt keeps beside a table and the file did not have.
+constexpr int fillerProperty = QTextFormat::UserProperty + 103;
 
 constexpr double twipsPerPixel = 1440.0 / 96.0;
 constexpr int defaultCellWidth = 1800; // twips, as the reader's
@@ -208,27 +210,31 @@ Grid layOut(Table& table)
 }
 
 void insertRuns(QTextCursor& cursor, const std::vector<QtTableRun>& runs,
-                const InsertText& insertText)
+                const QtTableInserter& inserter)
 {
     for (const QtTableRun& run : runs) {
         if (run.asIs)
             cursor.insertText(run.text, run.format);
         else
-            insertText(cursor, run.text, run.format);
+            inserter.text(cursor, run.text, run.format);
     }
 }
 
-void insertTable(QTextCursor& cursor, Table& table, const InsertText& insertText);
+void insertTable(QTextCursor& cursor, Table& table, const QtTableInserter& inserter);
 
 // Fills a cell (or merged cells) from its first block on.
 void insertCell(QTextCursor& cursor, const std::vector<Table::Cell*>& contents,
-                const InsertText& insertText)
+                const QtTableInserter& inserter)
 {
     bool freshBlock = true; // the cursor's block holds nothing yet
+    bool afterTable = false;
     for (Table::Cell* cell : contents) {
         for (Table::Item& item : *cell) {
+            afterTable = item.table != nullptr;
             if (item.table) {
-                insertTable(cursor, *item.table, insertText);
+                if (freshBlock)
+                    markAsFiller(cursor.block()); // Qt's block before a table that opens a cell
+                insertTable(cursor, *item.table, inserter);
                 freshBlock = true;
                 continue;
             }
@@ -237,12 +243,15 @@ void insertCell(QTextCursor& cursor, const std::vector<Table::Cell*>& contents,
             else
                 cursor.insertBlock(item.paragraph.format);
             freshBlock = false;
-            insertRuns(cursor, item.paragraph.runs, insertText);
+            insertRuns(cursor, item.paragraph.runs, inserter);
+            inserter.endParagraph(cursor, item.paragraph.read);
         }
     }
+    if (afterTable)
+        markAsFiller(cursor.block()); // Qt's block after a table that ends a cell
 }
 
-void insertTable(QTextCursor& cursor, Table& table, const InsertText& insertText)
+void insertTable(QTextCursor& cursor, Table& table, const QtTableInserter& inserter)
 {
     if (table.rows.empty())
         return;
@@ -293,7 +302,7 @@ void insertTable(QTextCursor& cursor, Table& table, const InsertText& insertText
         QTextTableCell cell = qt->cellAt(p.row, p.column);
         cell.setFormat(cellFormat(p.definition));
         QTextCursor inCell = cell.firstCursorPosition();
-        insertCell(inCell, p.contents, insertText);
+        insertCell(inCell, p.contents, inserter);
     }
     cursor = qt->lastCursorPosition();
     cursor.movePosition(QTextCursor::NextBlock);
@@ -341,10 +350,12 @@ void QtTableCollector::closeInnermost()
         m_open.back()->cell.push_back({{}, std::move(table)});
 }
 
-void QtTableCollector::endParagraph(const QTextBlockFormat& format, int depth)
+void QtTableCollector::endParagraph(const richtext::ParagraphFormat& read,
+                                    const QTextBlockFormat& format)
 {
-    openTo(depth);
+    openTo(read.tableDepth);
     m_paragraph.format = format;
+    m_paragraph.read = read;
     m_open.back()->cell.push_back({std::exchange(m_paragraph, {}), nullptr});
 }
 
@@ -372,12 +383,13 @@ void QtTableCollector::endRow(const TableRow& row)
     table.rowCells.clear();
 }
 
-std::vector<QtTableRun> QtTableCollector::insert(QTextCursor& cursor, const InsertText& insertText)
+std::vector<QtTableRun> QtTableCollector::insert(QTextCursor& cursor,
+                                                 const QtTableInserter& inserter)
 {
     while (!m_open.empty())
         closeInnermost();
     if (m_done)
-        insertTable(cursor, *m_done, insertText);
+        insertTable(cursor, *m_done, inserter);
     m_done.reset();
     return std::exchange(m_paragraph.runs, {});
 }
@@ -458,10 +470,8 @@ void writeTable(const QTextTable& table, richtext::DocumentSink& sink, const Wri
 void writeItems(QTextFrame::iterator it, richtext::DocumentSink& sink, const WriteBlock& block,
                 int depth)
 {
-    bool afterTable = false;
-    for (bool first = true; !it.atEnd(); ++it, first = false) {
+    for (; !it.atEnd(); ++it) {
         if (const QTextFrame* frame = it.currentFrame()) {
-            afterTable = true;
             if (const auto* table = qobject_cast<const QTextTable*>(frame))
                 writeTable(*table, sink, block, depth + 1);
             else
@@ -469,22 +479,20 @@ void writeItems(QTextFrame::iterator it, richtext::DocumentSink& sink, const Wri
             continue;
         }
         const QTextBlock current = it.currentBlock();
-        // A table at the start of the document or of a cell has an empty block before it: Qt's,
-        // not the file's.
-        QTextFrame::iterator next = it;
-        ++next;
-        if (first && current.length() == 1 && !next.atEnd() &&
-            qobject_cast<const QTextTable*>(next.currentFrame()))
+        if (current.length() == 1 && current.blockFormat().hasProperty(fillerProperty))
             continue;
-        // So has a table at the end of the document after it.
-        if (depth == 0 && std::exchange(afterTable, false) && current.length() == 1 && next.atEnd())
-            continue;
-        afterTable = false;
         block(current, depth);
     }
 }
 
 } // namespace
+
+void markAsFiller(const QTextBlock& block)
+{
+    QTextBlockFormat format = block.blockFormat();
+    format.setProperty(fillerProperty, true);
+    QTextCursor(block).setBlockFormat(format);
+}
 
 void writeFrame(const QTextFrame& frame, richtext::DocumentSink& sink, const WriteBlock& writeBlock)
 {

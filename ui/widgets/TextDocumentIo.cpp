@@ -89,8 +89,10 @@ public:
     }
     ~TextDocumentSink() override
     {
-        if (m_tables.collecting())
+        if (m_tables.collecting()) {
             insertTable();
+            markAsFiller(m_cursor.block()); // no paragraph of the file follows the table
+        }
         m_cursor.endEditBlock();
     }
 
@@ -107,7 +109,8 @@ public:
 
     void picture(const richtext::Picture& picture, const CharFormat& format) override
     {
-        const QTextImageFormat image = pictureFormat(picture, convert(format), *m_cursor.document());
+        const QTextImageFormat image =
+            pictureFormat(picture, convert(format), *m_cursor.document());
         if (m_tables.collecting()) {
             m_tables.text(QString(QChar::ObjectReplacementCharacter), image);
             return;
@@ -120,8 +123,8 @@ public:
     {
         if (format.tableDepth > 0) {
             if (!m_tables.collecting())
-                m_tables.begin(takeBlockText());
-            m_tables.endParagraph(toQt(format), format.tableDepth);
+                m_tables.begin(m_blockPending ? std::vector<QtTableRun>{} : takeBlockText());
+            m_tables.endParagraph(format, toQt(format));
             return;
         }
         if (m_tables.collecting())
@@ -165,11 +168,17 @@ private:
     // The table goes after the paragraph before it; Qt gives the next paragraph a block.
     void insertTable()
     {
-        const auto insert = [](QTextCursor& cursor, const QString& text,
-                               const QTextCharFormat& format) {
-            insertCharacters(cursor, text, format, false);
-        };
-        std::vector<QtTableRun> after = m_tables.insert(m_cursor, insert);
+        // Unless the file ended a paragraph there, the block before the table is Qt's.
+        if (!m_blockPending)
+            markAsFiller(m_cursor.block());
+        const QtTableInserter inserter{
+            [](QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
+                insertCharacters(cursor, text, format, false);
+            },
+            [this](QTextCursor& cursor, const ParagraphFormat& paragraph) {
+                m_lists.place(cursor, paragraph);
+            }};
+        std::vector<QtTableRun> after = m_tables.insert(m_cursor, inserter);
         m_blockPending = m_inNewBlock = false;
         m_blockFormat.tableDepth = -1; // the block after the table has Qt's format
         for (const QtTableRun& run : after) {
