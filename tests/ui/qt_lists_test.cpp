@@ -60,6 +60,18 @@ TEST_F(QtLists, AnOpenedListIsAQtListWithTheFilesLabels)
         << "saving writes each label once";
 }
 
+TEST(QtListLabels, ALabelIsDrawnInItsItemsFormatEvenAfterATable)
+{
+    // Qt draws the label in the block's own character format, which a block after a table lacks.
+    const QByteArray file = QByteArray(listFile).replace(
+        "\\pard\\ls1 one", "\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\ls1\\fs40 one");
+    auto document = readTextDocument(file);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.textList())
+            EXPECT_EQ(block.charFormat().fontPointSize(), 20) << block.text().toStdString();
+    }
+}
+
 TEST_F(QtLists, EnterAtAnItemsEndMakesTheNextItem)
 {
     QTextCursor cursor(document->begin().next());

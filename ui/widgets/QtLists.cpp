@@ -103,6 +103,10 @@ void QtListBuilder::place(QTextCursor& cursor, const richtext::ParagraphFormat& 
     } else if (block.textList() != run) {
         run->add(block);
     }
+    // Qt draws the label in the block's character format: the item's text's, as Word does. A
+    // block after a table has none of its own.
+    if (!block.begin().atEnd() && block.charFormat() != block.begin().fragment().charFormat())
+        QTextCursor(block).setBlockCharFormat(block.begin().fragment().charFormat());
     if (style == QTextListFormat::ListStyleUndefined && !label.empty()) {
         const QString text = toQString(label + u'\t');
         QTextCursor start(block);
