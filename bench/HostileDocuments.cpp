@@ -40,6 +40,14 @@ std::string distinctColours(int count)
     return "{\\rtf1" + table + "}" + body + "}";
 }
 
+std::string staircaseTable(int rows)
+{
+    std::string out;
+    for (int i = 0; i < rows; ++i)
+        out += "\\trowd\\cellx" + std::to_string(1000 + 10 * i) + "\\pard\\intbl r\\cell\\row\n";
+    return out;
+}
+
 } // namespace
 
 std::vector<HostileDocument> hostileDocuments()
@@ -64,5 +72,7 @@ std::vector<HostileDocument> hostileDocuments()
          "{\\rtf1 " + repeated("a\\u8233?b\\u-560?c\\u-559?d\\u10?e\\u13?f\\par ", 20'000) + "}"},
         {"deep-nesting.rtf", "{\\rtf1 " + std::string(1'000'000, '{') + "\\b deep" +
                                  std::string(1'000'000, '}') + " plain}"},
+        // Each row's cell ends further right: one grid of all of them would be 5,000 x 5,000.
+        {"table-of-distinct-boundaries.rtf", "{\\rtf1 " + staircaseTable(5'000) + "}"},
     };
 }

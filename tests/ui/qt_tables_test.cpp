@@ -79,6 +79,30 @@ TEST(QtTables, writingBackKeepsEveryRowCellAndProperty)
     EXPECT_EQ(again.paragraphs.size(), original.paragraphs.size());
 }
 
+TEST(QtTables, rowsOfEverOtherBoundariesGoIntoTablesOfBoundedWidth)
+{
+    // Each row ends its one cell further right: one grid of all boundaries would be 200 x 201.
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i)
+        rtf += QByteArray("\\trowd\\cellx") + QByteArray::number(1000 + 10 * i) +
+               "\\pard\\intbl r" + QByteArray::number(i) + "\\cell\\row\n";
+    rtf += "\\pard after\\par}";
+    const Document original = readRtfDocument(rtf.toStdString());
+    auto document = readTextDocument(rtf);
+    int tables = 0;
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        ASSERT_TRUE(table);
+        EXPECT_LE(table->columns(), 63);
+        ++tables;
+    }
+    EXPECT_GT(tables, 1);
+    // Saved, the parts are one table again, row for row.
+    const Document again = reread(*document);
+    EXPECT_EQ(plainTextUtf8(again), plainTextUtf8(original));
+    EXPECT_EQ(again.tableEnds, original.tableEnds);
+}
+
 TEST(QtTables, nestedTablesAndTablesAtTheEdgesSurvive)
 {
     for (const char* rtf : {

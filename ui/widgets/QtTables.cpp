@@ -4,6 +4,8 @@
 
 #include <QTextTable>
 #include <algorithm>
+#include <set>
+#include <span>
 #include <utility>
 
 using richtext::Merge;
@@ -24,6 +26,10 @@ constexpr int fillerProperty = QTextFormat::UserProperty + 103;
 
 constexpr double twipsPerPixel = 1440.0 / 96.0;
 constexpr int defaultCellWidth = 1800; // twips, as the reader's
+// Rows whose boundaries differ share one grid of all of them: past Word's own limit of columns
+// the rows go into tables of their own, so that rows of ever other boundaries cannot make a grid
+// of millions of cells.
+constexpr std::size_t maxColumns = 63;
 
 struct CellDefinition
 {
@@ -147,10 +153,10 @@ bool hasText(const Table::Cell& cell)
            (cell.size() == 1 && (cell[0].table || !cell[0].paragraph.runs.empty()));
 }
 
-Grid layOut(Table& table)
+Grid layOut(std::span<Table::Row> rows)
 {
     Grid grid;
-    for (const Table::Row& row : table.rows) {
+    for (const Table::Row& row : rows) {
         grid.boundaries.push_back(row.definition.format.left);
         for (const TableCell& cell : row.definition.cells)
             grid.boundaries.push_back(cell.right);
@@ -164,8 +170,8 @@ Grid layOut(Table& table)
     };
     const int columns = std::max(1, int(grid.boundaries.size()) - 1);
     std::vector<int> above(std::size_t(columns), -1); // the placed cell a column ends in
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        Table::Row& row = table.rows[r];
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        Table::Row& row = rows[r];
         std::vector<int> here(std::size_t(columns), -1);
         int left = column(row.definition.format.left);
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
@@ -251,11 +257,32 @@ void insertCell(QTextCursor& cursor, const std::vector<Table::Cell*>& contents,
         markAsFiller(cursor.block()); // Qt's block after a table that ends a cell
 }
 
-void insertTable(QTextCursor& cursor, Table& table, const QtTableInserter& inserter)
+// How many of the leading rows go into one grid: at most maxColumns columns, and not mostly
+// places that no cell reaches; at least one row.
+std::size_t rowsInOneGrid(std::span<const Table::Row> rows)
 {
-    if (table.rows.empty())
-        return;
-    Grid grid = layOut(table);
+    std::set<int> boundaries;
+    std::size_t count = 0, cells = 0;
+    for (const Table::Row& row : rows) {
+        std::set<int> with = boundaries;
+        with.insert(row.definition.format.left);
+        for (const TableCell& cell : row.definition.cells)
+            with.insert(cell.right);
+        const std::size_t places = (count + 1) * (with.size() - 1);
+        const std::size_t withCells = cells + row.definition.cells.size();
+        if (count > 0 && (with.size() > maxColumns + 1 || places > 4 * withCells + maxColumns))
+            break;
+        boundaries = std::move(with);
+        cells = withCells;
+        ++count;
+    }
+    return count;
+}
+
+void insertGrid(QTextCursor& cursor, std::span<Table::Row> tableRows,
+                const QtTableInserter& inserter)
+{
+    Grid grid = layOut(tableRows);
     const int columns = std::max(1, int(grid.boundaries.size()) - 1);
     QTextTableFormat format;
     QList<QTextLength> widths;
@@ -277,11 +304,11 @@ void insertTable(QTextCursor& cursor, Table& table, const QtTableInserter& inser
     format.setCellPadding(0);
     format.setLeftMargin(std::max(0.0, grid.boundaries.front() / twipsPerPixel));
     int headers = 0;
-    while (std::size_t(headers) < table.rows.size() &&
-           table.rows[std::size_t(headers)].definition.format.header)
+    while (std::size_t(headers) < tableRows.size() &&
+           tableRows[std::size_t(headers)].definition.format.header)
         ++headers;
     format.setHeaderRowCount(headers);
-    const int rows = int(table.rows.size());
+    const int rows = int(tableRows.size());
     QTextTable* qt = cursor.insertTable(rows, columns, format);
 
     // Places no cell reaches keep no text and are left out on saving.
@@ -306,6 +333,18 @@ void insertTable(QTextCursor& cursor, Table& table, const QtTableInserter& inser
     }
     cursor = qt->lastCursorPosition();
     cursor.movePosition(QTextCursor::NextBlock);
+}
+
+void insertTable(QTextCursor& cursor, Table& table, const QtTableInserter& inserter)
+{
+    std::span<Table::Row> rows(table.rows);
+    for (bool first = true; !rows.empty(); first = false) {
+        if (!first)
+            markAsFiller(cursor.block()); // Qt's block between the parts
+        const std::size_t count = rowsInOneGrid(rows);
+        insertGrid(cursor, rows.first(count), inserter);
+        rows = rows.subspan(count);
+    }
 }
 
 } // namespace
