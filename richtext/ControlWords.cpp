@@ -58,6 +58,7 @@ constexpr ControlWordInfo controlWords[] = {
     {"brdrs", Word::BorderStyle, 1},
     {"brdrsh", Word::BorderStyle, 3},
     {"brdrt", Word::ParagraphBorder, 0},
+    {"brdrtbl", Word::BorderStyle, 31},
     {"brdrth", Word::BorderStyle, 2},
     {"brdrthtnlg", Word::BorderStyle, 27},
     {"brdrthtnmg", Word::BorderStyle, 24},

@@ -31,7 +31,7 @@ TableWord tableWord(const ControlWordInfo& info)
             return TableWord::BorderDouble;
         if (style == "brdrth")
             return TableWord::BorderThick;
-        if (style == "brdrnone" || style == "brdrnil")
+        if (style == "brdrnone" || style == "brdrnil" || style == "brdrtbl")
             return TableWord::BorderNone;
         return TableWord::BorderSingle;
     }

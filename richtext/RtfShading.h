@@ -16,6 +16,7 @@ inline constexpr std::string_view borderStyleWords[] = {
     "brdrdashsm",   "brdrdashd",  "brdrdashdd", "brdrdashdotstr", "brdremboss", "brdrengrave",
     "brdrframe",    "brdrtnthsg", "brdrthtnsg", "brdrtnthtnsg",   "brdrtnthmg", "brdrthtnmg",
     "brdrtnthtnmg", "brdrtnthlg", "brdrthtnlg", "brdrtnthtnlg",   "brdrnone",   "brdrnil",
+    "brdrtbl", // a table cell's: no border
 };
 
 // Reads a paragraph's shading and borders. A border's style, width, colour and spacing follow

@@ -49,7 +49,8 @@ TEST(TableReader, cellPropertiesGoToTheCellThatTheirCellxEnds)
         "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\trowd\\trhdr"
         "\\trbrdrt\\brdrs\\brdrw10\\clvertalc\\clcbpat1\\clshdng2500\\clbrdrb\\brdrdb\\brdrw30"
         "\\brdrcf2\\clmgf\\cellx1000\\clvertalb\\clbrdrl\\brdrth\\clmrg\\cellx2000\\clvmgf"
-        "\\clbrdrr\\brdrnone\\cellx3000\\pard\\intbl a\\cell\\cell c\\cell\\row}");
+        "\\clbrdrr\\brdrnone\\clbrdrt\\brdrtbl\\cellx3000\\pard\\intbl a\\cell\\cell "
+        "c\\cell\\row}");
     ASSERT_EQ(rowsOf(d).size(), 1u);
     const TableRow row = rowsOf(d)[0];
     EXPECT_TRUE(row.format.header);
@@ -67,6 +68,7 @@ TEST(TableReader, cellPropertiesGoToTheCellThatTheirCellxEnds)
     EXPECT_EQ(row.cells[1].background, std::nullopt); // \cellx ends a cell's properties
     EXPECT_EQ(row.cells[2].verticalMerge, Merge::First);
     EXPECT_EQ(row.cells[2].borders.right.style, CellBorderStyle::None);
+    EXPECT_EQ(row.cells[2].borders.top.style, CellBorderStyle::None) << "\\brdrtbl: no border";
 }
 
 struct ShapeCase
