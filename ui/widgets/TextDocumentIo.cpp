@@ -89,6 +89,7 @@ public:
     }
     ~TextDocumentSink() override
     {
+        flush();
         if (m_tables.collecting()) {
             insertTable();
             markAsFiller(m_cursor.block()); // no paragraph of the file follows the table
@@ -104,7 +105,19 @@ public:
             return;
         }
         startBlock();
-        insertCharacters(m_cursor, string, convert(format), false);
+        const QTextCharFormat& shown = convert(format);
+        if (std::any_of(string.begin(), string.end(),
+                        [](QChar c) { return isKeptAsObject(c.unicode()); })) {
+            flush();
+            insertCharacters(m_cursor, string, shown, false);
+            return;
+        }
+        if (shown != m_pendingFormat)
+            flush();
+        m_pendingFormat = shown;
+        m_pending += string;
+        if (m_pending.size() >= pendingLimit)
+            flush();
     }
 
     void picture(const richtext::Picture& picture, const CharFormat& format) override
@@ -116,6 +129,7 @@ public:
             return;
         }
         startBlock();
+        flush();
         m_cursor.insertImage(image);
     }
 
@@ -132,29 +146,49 @@ public:
         startBlock();
         // A new block takes the format of the one before it, so most paragraphs need none set.
         if (!(format == m_blockFormat)) {
+            flush();
             m_cursor.setBlockFormat(toQt(format));
             m_blockFormat = format;
         }
-        m_lists.place(m_cursor, format);
+        if (!format.list.empty()) {
+            flush();
+            m_lists.place(m_cursor, format);
+        }
         m_blockPending = true;
     }
 
-    void endCell(int depth) override { m_tables.endCell(depth); }
+    void endCell(int depth) override
+    {
+        flush();
+        m_tables.endCell(depth);
+    }
     void endRow(const richtext::TableRow& row) override { m_tables.endRow(row); }
 
 private:
-    // The document has its first block already; each later paragraph needs one more.
+    // The document has its first block already; each later paragraph needs one more, which
+    // goes in with the text after it.
     void startBlock()
     {
         m_inNewBlock = std::exchange(m_blockPending, false);
         if (m_inNewBlock)
-            m_cursor.insertBlock();
+            m_pending += QChar::ParagraphSeparator;
+    }
+
+    // Runs of paragraphs in one format go in as one text: Qt makes their blocks many times
+    // faster so than one by one.
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        m_cursor.insertText(m_pending, m_pendingFormat);
+        m_pending.clear();
     }
 
     // The text of the block being read, which turned out to be a table's: it goes into the
     // table, and the block with it.
     std::vector<QtTableRun> takeBlockText()
     {
+        flush();
         std::vector<QtTableRun> runs;
         const QTextBlock block = m_cursor.block();
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -168,6 +202,7 @@ private:
     // The table goes after the paragraph before it; Qt gives the next paragraph a block.
     void insertTable()
     {
+        flush();
         // Unless the file ended a paragraph there, the block before the table is Qt's.
         if (!m_blockPending)
             markAsFiller(m_cursor.block());
@@ -206,7 +241,10 @@ private:
     }
 
     static constexpr std::size_t recentFormats = 8;
+    static constexpr qsizetype pendingLimit = 1 << 20;
     QTextCursor m_cursor;
+    QString m_pending; // text not yet in the document, in m_pendingFormat
+    QTextCharFormat m_pendingFormat;
     bool m_blockPending = false;
     bool m_inNewBlock = false; // the cursor's block was inserted for the paragraph being read
     QtTableCollector m_tables;
