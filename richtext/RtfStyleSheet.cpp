@@ -1,5 +1,7 @@
 #include "RtfStyleSheet.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace richtext {
@@ -60,6 +62,20 @@ void RtfStyleSheet::applyWords(StyleKind kind, int number, GroupState& state, in
     const Style& style = it->second;
     if (style.basedOn >= 0 && style.basedOn != number && depth < maxBaseDepth)
         applyWords(kind, style.basedOn, state, depth + 1);
+    // A style that sets the space before or after a paragraph sets both, and one that sets an
+    // indent sets all three: Word writes a style whole, and LibreOffice reads each group so, so
+    // what the style leaves out of a group it sets is not its base's.
+    const auto sets = [&](std::initializer_list<Word> words) {
+        return std::any_of(style.words.begin(), style.words.end(), [&](const StyleWord& w) {
+            return std::find(words.begin(), words.end(), w.info.word) != words.end();
+        });
+    };
+    ParagraphFormat& paragraph = state.paragraph;
+    if (kind == StyleKind::Paragraph && sets({Word::SpaceBefore, Word::SpaceAfter}))
+        paragraph.spaceBefore = paragraph.spaceAfter = 0;
+    if (kind == StyleKind::Paragraph &&
+        sets({Word::LeftIndent, Word::RightIndent, Word::FirstLineIndent}))
+        paragraph.leftIndent = paragraph.rightIndent = paragraph.firstLineIndent = 0;
     for (const StyleWord& word : style.words)
         applyFormatWord(word.info, word.hasParameter, word.parameter, state);
 }

@@ -283,16 +283,21 @@ TEST(Reader, readsTheFontOfEachScript)
 }
 
 // Formatting that text takes only from its style: a paragraph style based on another, and a
-// character style, applied before the words that follow the style's number.
+// character style, applied before the words that follow the style's number. A style that sets
+// the space before a paragraph sets the space after too; one that sets no indent has its base's.
 TEST(Reader, appliesTheStyleSheet)
 {
     Document d = readRtfDocument(
-        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}{\\stylesheet{\\s0\\qj\\fs20 Normal;}"
-        "{\\s1\\b\\fs32{\\*\\keycode x}\\sbasedon0 heading 1;}{\\*\\cs10\\i\\f1 Emphasis;}}"
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}{\\stylesheet{\\s0\\qj\\fs20\\sa160\\li100"
+        " Normal;}{\\s1\\b\\fs32\\sb240{\\*\\keycode x}\\sbasedon0 heading 1;}{\\*\\cs10\\i\\f1 "
+        "Emphasis;}}"
         "\\pard\\s1\\fs28 head\\par\\pard\\plain\\s1 bold{\\cs10 em}\\par\\pard\\plain "
         "plain\\par}");
     ASSERT_EQ(d.paragraphs.size(), 3u);
     EXPECT_EQ(d.paragraphs[0].format.alignment, Alignment::Justify);
+    EXPECT_EQ(d.paragraphs[0].format.spaceBefore, 240);
+    EXPECT_EQ(d.paragraphs[0].format.spaceAfter, 0);
+    EXPECT_EQ(d.paragraphs[0].format.leftIndent, 100);
     EXPECT_TRUE(formatOf(d, u"head").bold);
     EXPECT_EQ(formatOf(d, u"head").sizeHalfPoints, 28);
     EXPECT_EQ(formatOf(d, u"bold").sizeHalfPoints, 32);
