@@ -72,6 +72,26 @@ TEST(QtListLabels, ALabelIsDrawnInItsItemsFormatEvenAfterATable)
     }
 }
 
+TEST(QtListLabels, AHangingItemStartsItsTextAtTheLeftIndentAndSavesItsOwnIndents)
+{
+    // Word draws the bullet at li + fi = 0 and the text at li; Qt draws the bullet left of the
+    // first line's start, which must therefore be at li for the bullet to show.
+    const QByteArray file = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext"
+                            "\\'01\\u8226 ?;}}\\listid1}}{\\*\\listoverridetable{\\listoverride"
+                            "\\listid1\\ls1}}\\pard\\fi-360\\li360\\ls1 item\\par}";
+    auto document = readTextDocument(file);
+    const QTextBlock item = document->begin();
+    ASSERT_TRUE(item.textList());
+    EXPECT_EQ(item.blockFormat().textIndent(), 0);
+    EXPECT_EQ(item.blockFormat().leftMargin(), 24);
+    const QByteArray rtf = writeRtf(*document);
+    const richtext::Document saved =
+        richtext::readRtfDocument(std::string_view(rtf.data(), std::size_t(rtf.size())));
+    ASSERT_EQ(saved.paragraphs.size(), 1u);
+    EXPECT_EQ(saved.paragraphs[0].format.firstLineIndent, -360);
+    EXPECT_EQ(saved.paragraphs[0].format.leftIndent, 360);
+}
+
 TEST_F(QtLists, EnterAtAnItemsEndMakesTheNextItem)
 {
     QTextCursor cursor(document->begin().next());

@@ -13,6 +13,8 @@ constexpr int listIdProperty = QTextFormat::UserProperty + 0x200;
 constexpr int listLevelsProperty = QTextFormat::UserProperty + 0x201;
 constexpr int listLevelProperty = QTextFormat::UserProperty + 0x202;
 constexpr int listLabelProperty = QTextFormat::UserProperty + 0x203;
+// An item's first-line indent from the file, where the block shows none.
+constexpr int hangingIndentProperty = QTextFormat::UserProperty + 0x204;
 
 QString toQString(const std::u16string& text)
 {
@@ -103,6 +105,14 @@ void QtListBuilder::place(QTextCursor& cursor, const richtext::ParagraphFormat& 
     } else if (block.textList() != run) {
         run->add(block);
     }
+    // Word puts a hanging item's label at its first line's indent and the text at the left
+    // indent; Qt draws the label left of where the text starts, so there the first line starts.
+    if (style != QTextListFormat::ListStyleUndefined && paragraph.firstLineIndent < 0) {
+        QTextBlockFormat hanging;
+        hanging.setTextIndent(0);
+        hanging.setProperty(hangingIndentProperty, paragraph.firstLineIndent);
+        cursor.mergeBlockFormat(hanging);
+    }
     // Qt draws the label in the block's character format: the item's text's, as Word does. A
     // block after a table has none of its own.
     if (!block.begin().atEnd() && block.charFormat() != block.begin().fragment().charFormat())
@@ -150,6 +160,9 @@ void QtListReader::read(const QTextBlock& block, richtext::ParagraphFormat& para
             entry->second = richtext::makeList(-1 - int(m_lists.size()), std::move(levels));
         }
     }
+    const QTextBlockFormat blockFormat = block.blockFormat();
+    if (blockFormat.hasProperty(hangingIndentProperty) && blockFormat.textIndent() == 0)
+        paragraph.firstLineIndent = blockFormat.intProperty(hangingIndentProperty);
     paragraph.list = entry->second;
     paragraph.listLevel = format.hasProperty(listLevelProperty)
                               ? format.intProperty(listLevelProperty)
