@@ -67,8 +67,9 @@ TEST(QtListLabels, ALabelIsDrawnInItsItemsFormatEvenAfterATable)
         "\\pard\\ls1 one", "\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\ls1\\fs40 one");
     auto document = readTextDocument(file);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block.textList())
+        if (block.textList()) {
             EXPECT_EQ(block.charFormat().fontPointSize(), 20) << block.text().toStdString();
+        }
     }
 }
 
