@@ -5,6 +5,11 @@
 // file within 3 s, peak memory at most 16 times the file, no event-loop step over 100 ms, Save of
 // the 10 MB document within 0.5 s, the word-wrap switch painted within 100 ms.
 //
+// Then copy and paste of 10 MB of RTF and of plain text in the editing area: select all and copy,
+// the clipboard's RTF asked for as another program would, and paste into a fresh editing area
+// and at the end of the text, from our own copy and from RTF that another program offers.
+// Targets: copy and paste each within 0.5 s.
+//
 // Then each hostile file (HostileDocuments.h), which must open within 1 s plus 0.2 s per MB and
 // in at most 16 times its size plus 150 MiB.
 //
@@ -19,9 +24,11 @@
 #include "W2kMain.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -125,6 +132,58 @@ int measure(const QString& path)
     return 0;
 }
 
+qint64 pastedMs(RichEdit& edit)
+{
+    QElapsedTimer timer;
+    timer.start();
+    edit.paste();
+    edit.viewport()->repaint();
+    return timer.elapsed();
+}
+
+int measureClipboard()
+{
+    const std::pair<const char*, std::string> documents[] = {
+        {"RTF", libreOfficeStyleRtf(10'000'000)},
+        {"plain text", czechPlainText(10'000'000)},
+    };
+    for (const auto& [kind, content] : documents) {
+        TZir2iZidForm form;
+        form.show();
+        RichEdit& edit = *form.RichEdit1;
+        RichEditArea(edit).load(QByteArray(content.data(), qsizetype(content.size())));
+        edit.viewport()->repaint();
+        edit.selectAll();
+
+        QElapsedTimer timer;
+        timer.start();
+        edit.copy();
+        const qint64 copiedMs = timer.elapsed();
+        timer.restart();
+        const QByteArray rtf = QApplication::clipboard()->mimeData()->data("text/rtf");
+        const qint64 rtfMs = timer.elapsed();
+
+        RichEdit fresh;
+        fresh.show();
+        const qint64 intoFreshMs = pastedMs(fresh);
+        edit.moveCursor(QTextCursor::End);
+        const qint64 atEndMs = pastedMs(edit);
+
+        auto* foreign = new QMimeData;
+        foreign->setData("text/rtf", rtf);
+        QApplication::clipboard()->setMimeData(foreign);
+        RichEdit other;
+        other.show();
+        const qint64 foreignMs = pastedMs(other);
+        std::printf("10 MB of %s, %.1f MiB as our RTF: copy %lld ms; its RTF on request %lld ms; "
+                    "paste into a fresh area %lld ms, at the end of the text %lld ms; paste of "
+                    "another program's RTF into a fresh area %lld ms\n",
+                    kind, double(rtf.size()) / (1024.0 * 1024.0), copiedMs, rtfMs, intoFreshMs,
+                    atEndMs, foreignMs);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,6 +193,10 @@ int main(int argc, char** argv)
     if (argc == 3 && QByteArray(argv[1]) == "--measure") {
         Application application(argc, argv);
         return measure(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 2 && QByteArray(argv[1]) == "--clipboard") {
+        Application application(argc, argv);
+        return measureClipboard();
     }
 
     QCoreApplication application(argc, argv);
@@ -151,13 +214,15 @@ int main(int argc, char** argv)
             out.write(file.content.data(), qint64(file.content.size())) < 0)
             return 1;
     }
-    for (const auto& file : files) {
+    const auto measuredAlone = [](const QStringList& arguments) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--measure"), folder.filePath(file.name)});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        return child.waitForFinished(-1) && child.exitCode() == 0;
+    };
+    for (const auto& file : files) {
+        if (!measuredAlone({QStringLiteral("--measure"), folder.filePath(file.name)}))
             return 1;
     }
-    return 0;
+    return measuredAlone({QStringLiteral("--clipboard")}) ? 0 : 1;
 }

@@ -1,4 +1,6 @@
+#include "DocumentErrors.h"
 #include "RichEdit.h"
+#include "RichEditArea.h"
 #include "TestPictures.h"
 
 #include <QApplication>
@@ -6,10 +8,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -58,21 +64,6 @@ TEST_F(RichEditTest, TypingBeyondTheLimitInsertsNothing)
     EXPECT_EQ(edit.toPlainText(), "abcdx");
 }
 
-TEST_F(RichEditTest, PastedTextIsCutAtTheLimitAndKeepsItsFormatting)
-{
-    edit.setTextLimit(6);
-    QTest::keyClicks(&edit, "ab");
-    auto* data = new QMimeData;
-    data->setHtml("<b>tučné</b>");
-    data->setText("plain");
-    pasteFromClipboard(data);
-
-    EXPECT_EQ(edit.toPlainText(), "abtučn");
-    QTextCursor cursor(edit.document());
-    cursor.setPosition(4);
-    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
-}
-
 TEST_F(RichEditTest, PlainTextIsPastedWhenNoRichTextIsOffered)
 {
     auto* data = new QMimeData;
@@ -81,24 +72,126 @@ TEST_F(RichEditTest, PlainTextIsPastedWhenNoRichTextIsOffered)
     EXPECT_EQ(edit.toPlainText(), "řádek 1\nřádek 2");
 }
 
-TEST_F(RichEditTest, CopyOffersPlainTextHtmlAndRtf)
+TEST_F(RichEditTest, CopyOffersEveryFormatOfTheSelectionAsItWasWhenCopied)
 {
     edit.setHtml("<p><i>šikmé</i> slovo</p>");
     edit.selectAll();
     edit.copy();
+    // Rich text is made only when asked for, so edits after the copy must not reach it.
+    edit.moveCursor(QTextCursor::Start);
+    edit.textCursor().insertText("nové ");
+
     const QMimeData* data = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->formats(),
+              QStringList({"text/plain", "text/rtf", "application/rtf", "text/html"}));
     EXPECT_EQ(data->text(), "šikmé slovo");
-    ASSERT_TRUE(data->hasHtml());
-    EXPECT_TRUE(data->html().contains("italic"));
+    const QString html = data->html();
+    EXPECT_TRUE(html.contains("italic"));
+    EXPECT_FALSE(html.contains("nové"));
     // Word processors take RTF: what we offer reads back with its letters and its italics.
-    ASSERT_TRUE(data->hasFormat("text/rtf"));
-    EXPECT_EQ(data->data("application/rtf"), data->data("text/rtf"));
+    const QByteArray rtf = data->data("text/rtf");
+    EXPECT_EQ(data->data("application/rtf"), rtf);
+    auto* foreign = new QMimeData;
+    foreign->setData("text/rtf", rtf);
+    QApplication::clipboard()->setMimeData(foreign);
     RichEdit other;
     other.paste();
     EXPECT_EQ(other.toPlainText(), "šikmé slovo");
     QTextCursor cursor(other.document());
     cursor.setPosition(2);
     EXPECT_TRUE(cursor.charFormat().fontItalic());
+}
+
+// Each way text comes in, cut at the limit, with its formatting, undone in one step. Our own copy
+// goes in as copied, another program's RTF through our reader, plain text as it is.
+TEST_F(RichEditTest, PasteKeepsFormatsAndTheLimitAndIsOneUndoStep)
+{
+    RichEdit source;
+    source.loadContent("{\\rtf1\\ansi\\ansicpg1250 {\\b tu\\'e8n\\'e9}\\par dal\\'9a\\'ed}");
+    source.selectAll();
+    const auto ownCopy = [&] {
+        source.copy();
+        return const_cast<QMimeData*>(QApplication::clipboard()->mimeData());
+    };
+    const auto offered = [](const char* format, const QByteArray& bytes) {
+        return [=] {
+            auto* data = new QMimeData;
+            data->setData(format, bytes);
+            return data;
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<QMimeData*()> data;
+        bool bold;
+    } cases[] = {
+        {"own copy", ownCopy, true},
+        {"RTF", offered("text/rtf", "{\\rtf1\\ansi\\ansicpg1250 {\\b tu\\'e8n\\'e9}\\par x}"),
+         true},
+        {"HTML", offered("text/html", "<b>tučné</b><p>x</p>"), true},
+        {"plain text", offered("text/plain", "tučné\nx"), false},
+    };
+    for (const auto& paste : cases) {
+        SCOPED_TRACE(paste.name);
+        edit.setPlainText("ab");
+        edit.moveCursor(QTextCursor::End);
+        edit.setTextLimit(7);
+        QMimeData* data = paste.data();
+        if (data != QApplication::clipboard()->mimeData())
+            QApplication::clipboard()->setMimeData(data);
+        edit.paste();
+        EXPECT_EQ(edit.toPlainText(), "abtučné");
+        EXPECT_EQ(edit.textCursor().position(), 7);
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(4);
+        EXPECT_EQ(cursor.charFormat().fontWeight() == QFont::Bold, paste.bold);
+        edit.undo();
+        EXPECT_EQ(edit.toPlainText(), "ab");
+    }
+}
+
+TEST_F(RichEditTest, ALargePasteKeepsTablesAndTheLayoutGoesOn)
+{
+    // Past this size the area lays the text out afresh, lazily: the view must still follow it.
+    const QByteArray row = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell {\\i b}\\cell\\row ";
+    RichEdit source;
+    source.loadContent("{\\rtf1\\ansi " + row + "\\pard " + QByteArray("slovo ").repeated(30'000) +
+                       "\\par }");
+    source.selectAll();
+    source.copy();
+    edit.setPlainText("x");
+    edit.selectAll();
+    edit.paste();
+
+    EXPECT_EQ(edit.toPlainText(), source.toPlainText());
+    ASSERT_EQ(edit.document()->rootFrame()->childFrames().size(), 1);
+    EXPECT_TRUE(qobject_cast<QTextTable*>(edit.document()->rootFrame()->childFrames().first()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.verticalScrollBar()->maximum() > 1000; }));
+    edit.undo();
+    EXPECT_EQ(edit.toPlainText(), "x");
+}
+
+TEST_F(RichEditTest, OpenShowsTheBusyPointerAndPutsItBackAlsoWhenItFails)
+{
+    RichEditArea area(edit);
+    std::optional<Qt::CursorShape> duringOpen;
+    bool runOutOfMemory = false;
+    QObject::connect(&edit, &QTextEdit::textChanged, [&] {
+        duringOpen = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                    : Qt::ArrowCursor;
+        if (runOutOfMemory)
+            throw std::bad_alloc();
+    });
+    area.load("{\\rtf1 text}");
+    EXPECT_EQ(duringOpen, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    runOutOfMemory = true;
+    duringOpen.reset();
+    EXPECT_THROW(area.load("{\\rtf1 jiný text}"), EOutOfResources);
+    EXPECT_EQ(duringOpen, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(RichEditTest, APastedPictureShowsAndKeepsItsBytes)

@@ -1,6 +1,8 @@
 #include "RichEdit.h"
 
+#include "BusyCursor.h"
 #include "QtPictures.h"
+#include "SelectionMimeData.h"
 #include "TextDocumentIo.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -16,12 +18,12 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <optional>
 
 namespace {
 
-// Word processors offer rich text under either name.
-const QString RtfFormats[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
-const QString HtmlFormat = QStringLiteral("text/html");
+const auto& RtfFormats = SelectionMimeData::RtfFormats;
+const QString& HtmlFormat = SelectionMimeData::HtmlFormat;
 const QString PlainTextFormat = QStringLiteral("text/plain");
 
 // Characters that Qt lays out well within 100 ms on a slow machine.
@@ -40,18 +42,43 @@ bool insertsText(const QKeyEvent& event)
     return !text.isEmpty() && text.front().isPrint();
 }
 
-// The first `length` characters of the fragment, with their formatting.
-QTextDocumentFragment leadingPart(const QTextDocumentFragment& fragment, qint64 length)
+// Stands in for the document's layout while a large paste goes in. Qt lays out an inserted range
+// at once, which freezes the window for seconds at this size; a fresh layout of the whole
+// document afterwards goes on lazily, as after opening a file.
+class PausedLayout : public QAbstractTextDocumentLayout
 {
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    cursor.insertFragment(fragment);
-    cursor.setPosition(int(length));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.select(QTextCursor::Document);
-    return cursor.selection();
-}
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+class LayoutPause
+{
+public:
+    explicit LayoutPause(QTextDocument& document) : m_document(document)
+    {
+        m_document.setDocumentLayout(new PausedLayout(&m_document));
+    }
+    ~LayoutPause()
+    {
+        // Qt makes a layout of its own when asked for one, and lays out from the start.
+        m_document.setDocumentLayout(nullptr);
+        m_document.documentLayout();
+    }
+    LayoutPause(const LayoutPause&) = delete;
+    LayoutPause& operator=(const LayoutPause&) = delete;
+
+private:
+    QTextDocument& m_document;
+};
 
 } // namespace
 
@@ -80,6 +107,7 @@ void RichEdit::setReadOnly(bool readOnly)
 
 void RichEdit::loadContent(const QByteArray& fileContent)
 {
+    const BusyCursor busy;
     std::unique_ptr<QTextDocument> loaded = readTextDocument(fileContent);
     loaded->setDefaultFont(font());
     loaded->setUndoRedoEnabled(true);
@@ -154,6 +182,7 @@ QStringList RichEdit::displayedLines() const
 
 QByteArray RichEdit::contentAsRtf() const
 {
+    const BusyCursor busy;
     return writeRtf(*document());
 }
 
@@ -230,42 +259,62 @@ bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
 
 QMimeData* RichEdit::createMimeDataFromSelection() const
 {
-    const QTextDocumentFragment selection = textCursor().selection();
-    auto* data = new QMimeData;
-    data->setText(selection.toPlainText());
-    data->setHtml(selection.toHtml());
-    QTextDocument selected;
-    QTextCursor(&selected).insertFragment(selection);
-    const QByteArray rtf = writeRtf(selected);
-    for (const QString& format : RtfFormats)
-        data->setData(format, rtf);
-    return data;
+    const BusyCursor busy;
+    return new SelectionMimeData(textCursor().selection());
 }
 
 void RichEdit::insertFromMimeData(const QMimeData* source)
 {
-    // The richest format offered wins: RTF, then HTML, else plain text.
-    if (hasRtf(*source)) {
+    const BusyCursor busy;
+    // What we copied ourselves goes in as it was copied. Else the richest format offered wins:
+    // RTF, then HTML, else plain text.
+    if (const auto* own = qobject_cast<const SelectionMimeData*>(source))
+        insertWithinLimit(own->selection());
+    else if (hasRtf(*source)) {
         const QByteArray rtf =
             source->data(source->hasFormat(RtfFormats[0]) ? RtfFormats[0] : RtfFormats[1]);
         const std::unique_ptr<QTextDocument> pasted = readTextDocument(rtf);
         insertWithinLimit(QTextDocumentFragment(pasted.get()));
     } else if (source->hasFormat(HtmlFormat))
         insertWithinLimit(QTextDocumentFragment::fromHtml(source->html(), document()));
-    else if (source->hasFormat(PlainTextFormat))
-        insertWithinLimit(QTextDocumentFragment::fromPlainText(source->text()));
+    else if (source->hasFormat(PlainTextFormat)) {
+        // Far faster than a fragment of it: the text goes in as it is, in the current format.
+        const QString text = source->text();
+        insertWithinLimit(text.size(), [&](QTextCursor& cursor) { cursor.insertText(text); });
+    }
 }
 
-void RichEdit::insertWithinLimit(QTextDocumentFragment fragment)
+void RichEdit::insertWithinLimit(const QTextDocumentFragment& fragment)
+{
+    insertWithinLimit(fragment.toPlainText().size(),
+                      [&](QTextCursor& cursor) { cursor.insertFragment(fragment); });
+}
+
+void RichEdit::insertWithinLimit(qint64 length, const std::function<void(QTextCursor&)>& insert)
 {
     const qint64 room = qMax<qint64>(this->room(), 0);
-    if (fragment.toPlainText().size() > room) {
-        QApplication::beep();
-        fragment = leadingPart(fragment, room);
-    }
+    const bool large = length > QuickLayoutLength;
     QTextCursor cursor = textCursor();
-    cursor.insertFragment(fragment);
+    const int start = cursor.selectionStart();
+    {
+        std::optional<LayoutPause> pause;
+        if (large)
+            pause.emplace(*document());
+        // One edit block: one undo undoes the paste, cut included.
+        cursor.beginEditBlock();
+        insert(cursor);
+        if (cursor.position() - start > room) {
+            QApplication::beep();
+            const int end = cursor.position();
+            cursor.setPosition(int(start + room));
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        cursor.endEditBlock();
+    }
     showPictures(*document());
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    // The area's own cursor has moved on with the text. Showing it where the layout has not got
+    // to yet would lay out all the text before it at once.
+    if (!large || cursor.position() <= QuickLayoutLength)
+        ensureCursorVisible();
 }

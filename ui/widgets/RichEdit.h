@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextEdit>
+#include <functional>
 
 class QMenu;
 
@@ -72,7 +73,10 @@ protected:
 private:
     // How many characters may still go in, in place of the selection.
     qint64 room() const;
-    void insertWithinLimit(QTextDocumentFragment fragment);
+    // Inserts in place of the selection, in one undo step; what goes beyond the text limit is
+    // cut off, with a beep. `length` is about how many characters `insert` brings.
+    void insertWithinLimit(const QTextDocumentFragment& fragment);
+    void insertWithinLimit(qint64 length, const std::function<void(QTextCursor&)>& insert);
 
     qint64 m_textLimit = InitialTextLimit;
     QMenu* m_popupMenu = nullptr;
