@@ -148,8 +148,8 @@ struct ParagraphFormat
     std::optional<Color> shadingColor;
     int shading = 0;
     Shared<std::vector<Border>> borders; // at most one a side, in the order of BorderSide
-    Shared<List> list;                     // the list the paragraph is an item of; empty: none
-    int listLevel = 0;                     // its level in that list, 0 to maxListLevels - 1
+    Shared<List> list;                   // the list the paragraph is an item of; empty: none
+    int listLevel = 0;                   // its level in that list, 0 to maxListLevels - 1
     int tableDepth = 0; // 0: the body; else the depth of the table whose cell holds it (RTF \itap)
     friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
 };

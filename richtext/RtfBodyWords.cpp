@@ -255,6 +255,7 @@ void RtfBodyReader::controlWord(const Token& token)
     default:
         if (s.destination == Destination::ListTable) // a level's indents
             m_lists.controlWord(info.word, p, s.destination);
+        s.takeGroupFromStyle(info.word);
         applyFormatWord(info, token.hasParameter, p, s);
         return;
     }

@@ -1,6 +1,7 @@
 #include "RtfGroupState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace richtext {
 
@@ -53,6 +54,18 @@ void GroupState::resetParagraph()
     nextTabKind = TabKind::Left;
     listOverride = notInList;
     listLevel = 0;
+    indentsFromStyle = spacingFromStyle = false;
+}
+
+void GroupState::takeGroupFromStyle(Word word)
+{
+    const bool indent =
+        word == Word::LeftIndent || word == Word::RightIndent || word == Word::FirstLineIndent;
+    if (indent && std::exchange(indentsFromStyle, false))
+        paragraph.leftIndent = paragraph.rightIndent = paragraph.firstLineIndent = 0;
+    if ((word == Word::SpaceBefore || word == Word::SpaceAfter) &&
+        std::exchange(spacingFromStyle, false))
+        paragraph.spaceBefore = paragraph.spaceAfter = 0;
 }
 
 bool applyFormatWord(const ControlWordInfo& info, bool hasParameter, int p, GroupState& s)

@@ -53,9 +53,15 @@ struct GroupState
     int listOverride = notInList;       // \lsN of the paragraph
     int listLevel = 0;                  // \ilvlN
     bool nestedTableProperties = false; // in {\*\nesttableprops}: of a nested row
+    // The paragraph's indents and spacing are its style's, not yet set by words of its own.
+    bool indentsFromStyle = false, spacingFromStyle = false;
 
     // \pard: the paragraph properties return to their defaults.
     void resetParagraph();
+    // Before a paragraph's own indent or spacing word: Word writes each of these groups whole,
+    // and LibreOffice reads them so, so the word replaces its whole group from the style, the
+    // members it leaves out being 0.
+    void takeGroupFromStyle(Word word);
 };
 
 // Sets the character or paragraph property that a formatting word names (\b, \ul, \f, \fs,

@@ -51,6 +51,8 @@ void RtfStyleSheet::apply(StyleKind kind, int number, GroupState& state) const
     if (kind == StyleKind::Paragraph) {
         state.paragraph = std::move(styled.paragraph);
         state.listLevel = styled.listLevel;
+        if (m_styles.contains({kind, number}))
+            state.indentsFromStyle = state.spacingFromStyle = true;
     }
 }
 

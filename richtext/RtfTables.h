@@ -58,7 +58,7 @@ private:
     struct Definition
     {
         TableRow row;
-        TableCell next;           // the cell that the next \cellx completes
+        TableCell next;               // the cell that the next \cellx completes
         CellBorder* border = nullptr; // what \brdrs, \brdrw... set, in row or next
     };
     Definition& at(int depth);

@@ -66,7 +66,7 @@ struct RowFormat
     int left = 0;        // RTF \trleft: where the row starts
     int gap = 0;         // RTF \trgaph: half the space between cells' text
     bool header = false; // RTF \trhdr: repeated at the top of each page
-    CellBorders borders;     // RTF \trbrdrt... of the row's outer edges
+    CellBorders borders; // RTF \trbrdrt... of the row's outer edges
     friend bool operator==(const RowFormat&, const RowFormat&) = default;
 };
 

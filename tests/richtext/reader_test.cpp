@@ -285,15 +285,16 @@ TEST(Reader, readsTheFontOfEachScript)
 // Formatting that text takes only from its style: a paragraph style based on another, and a
 // character style, applied before the words that follow the style's number. A style that sets
 // the space before a paragraph sets the space after too; one that sets no indent has its base's.
+// A paragraph's own indent word, likewise, replaces all the indents of its style.
 TEST(Reader, appliesTheStyleSheet)
 {
     Document d = readRtfDocument(
         "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}{\\stylesheet{\\s0\\qj\\fs20\\sa160\\li100"
         " Normal;}{\\s1\\b\\fs32\\sb240{\\*\\keycode x}\\sbasedon0 heading 1;}{\\*\\cs10\\i\\f1 "
-        "Emphasis;}}"
+        "Emphasis;}{\\s2\\fi200\\li300 list;}}"
         "\\pard\\s1\\fs28 head\\par\\pard\\plain\\s1 bold{\\cs10 em}\\par\\pard\\plain "
-        "plain\\par}");
-    ASSERT_EQ(d.paragraphs.size(), 3u);
+        "plain\\par\\pard\\s2 styled\\par\\pard\\s2\\li0 own\\par}");
+    ASSERT_EQ(d.paragraphs.size(), 5u);
     EXPECT_EQ(d.paragraphs[0].format.alignment, Alignment::Justify);
     EXPECT_EQ(d.paragraphs[0].format.spaceBefore, 240);
     EXPECT_EQ(d.paragraphs[0].format.spaceAfter, 0);
@@ -306,6 +307,10 @@ TEST(Reader, appliesTheStyleSheet)
     EXPECT_EQ(em.fontFamily, u"Courier");
     EXPECT_FALSE(formatOf(d, u"plain").bold);
     EXPECT_EQ(d.paragraphs[2].format.alignment, Alignment::Left);
+    EXPECT_EQ(d.paragraphs[3].format.firstLineIndent, 200);
+    EXPECT_EQ(d.paragraphs[3].format.leftIndent, 300);
+    EXPECT_EQ(d.paragraphs[4].format.firstLineIndent, 0);
+    EXPECT_EQ(d.paragraphs[4].format.leftIndent, 0);
 }
 
 // Found by fuzzing: a destination skipped to its end that closed the document's own group
