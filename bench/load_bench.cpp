@@ -17,6 +17,7 @@
 // fresh process of its own, so that each peak memory figure is that file's alone.
 #include "Application.h"
 #include "BenchDocuments.h"
+#include "EditingAreaBench.h"
 #include "FileSystem.h"
 #include "HostileDocuments.h"
 #include "RichEdit.h"
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -92,18 +92,13 @@ int measure(const QString& path)
     TZir2iZidForm form;
     form.show();
     QCoreApplication::processEvents();
-    RichEditArea area(*form.RichEdit1);
-
-    QElapsedTimer timer;
-    timer.start();
-    area.load(readWholeFile(path));
-    form.RichEdit1->viewport()->repaint();
-    const qint64 loadedMs = timer.elapsed();
+    const qint64 loadedMs = openToPaintedMs(*form.RichEdit1, path);
     const Layout layout = layOut(*form.RichEdit1);
     const double peak = peakMegabytes();
 
-    timer.restart();
-    writeFileSafely(path + QStringLiteral(".saved.rtf"), area.saveRtf());
+    QElapsedTimer timer;
+    timer.start();
+    writeFileSafely(path + QStringLiteral(".saved.rtf"), RichEditArea(*form.RichEdit1).saveRtf());
     const qint64 savedMs = timer.elapsed();
 
     const double fileMegabytes = double(QFile(path).size()) / (1024.0 * 1024.0);
@@ -209,20 +204,12 @@ int main(int argc, char** argv)
     for (HostileDocument& hostile : hostileDocuments())
         files.push_back(std::move(hostile));
     for (const auto& file : files) {
-        QFile out(folder.filePath(file.name));
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(file.content.data(), qint64(file.content.size())) < 0)
+        if (!writeBenchFile(folder.filePath(file.name), file.content))
             return 1;
     }
-    const auto measuredAlone = [](const QStringList& arguments) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), arguments);
-        return child.waitForFinished(-1) && child.exitCode() == 0;
-    };
     for (const auto& file : files) {
-        if (!measuredAlone({QStringLiteral("--measure"), folder.filePath(file.name)}))
+        if (!runAlone({QStringLiteral("--measure"), folder.filePath(file.name)}))
             return 1;
     }
-    return measuredAlone({QStringLiteral("--clipboard")}) ? 0 : 1;
+    return runAlone({QStringLiteral("--clipboard")}) ? 0 : 1;
 }

@@ -1,0 +1,194 @@
+// Typing in the real editing area of the main window (offscreen, 800x600), in 1, 10 and 50 MB of
+// LibreOffice RTF and of plain text: a letter, Enter, Backspace and Ctrl+V of one line, each from
+// the key to the text painted, with the caret at the start, in the middle and at the end of the
+// text, each change undone before the next run. Then, per file: Open to painted, Ctrl+End just
+// after it, PageDown from the top, select all and Delete, and the undo of that, each to painted.
+// Target: every keystroke painted within 16 ms (one frame).
+//
+// Each case runs 40 times, or fewer when its time budget is spent first (the slow cases of the
+// large files), and then says how many. Run without arguments: it writes the files into a
+// temporary folder and measures each in a fresh process of its own.
+#include "Application.h"
+#include "BenchDocuments.h"
+#include "EditingAreaBench.h"
+#include "RichEdit.h"
+#include "W2kMain.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Runs = 40;
+constexpr qint64 CaseBudgetMs = 4'000;
+constexpr int FileTimeoutMs = 5 * 60'000;
+
+void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&widget, &up);
+}
+
+// Lets the event loop run for a while, so that the posted paints and layout steps of what came
+// before are not timed with the next key.
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+qint64 toPaintedMs(RichEdit& edit, const std::function<void()>& keys)
+{
+    QElapsedTimer timer;
+    timer.start();
+    keys();
+    edit.viewport()->repaint();
+    return timer.elapsed();
+}
+
+// Runs `keys` to painted up to Runs times within the budget, `after` untimed after each.
+QByteArray repeated(RichEdit& edit, const std::function<void()>& keys,
+                    const std::function<void()>& after)
+{
+    std::vector<qint64> times;
+    QElapsedTimer budget;
+    budget.start();
+    while (times.size() < Runs && (times.empty() || budget.elapsed() < CaseBudgetMs)) {
+        times.push_back(toPaintedMs(edit, keys));
+        after();
+        settle();
+    }
+    std::sort(times.begin(), times.end());
+    QByteArray figures = QByteArray::number(times[times.size() / 2]) + " ms, worst " +
+                         QByteArray::number(times.back()) + " ms";
+    if (times.size() < Runs)
+        figures += " (" + QByteArray::number(qsizetype(times.size())) + " runs)";
+    return figures;
+}
+
+void placeCaret(RichEdit& edit, int position)
+{
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(position);
+    edit.setTextCursor(cursor);
+    edit.ensureCursorVisible();
+    edit.viewport()->repaint();
+    settle();
+}
+
+int measure(const QString& path)
+{
+    TZir2iZidForm form;
+    form.resize(800, 600);
+    form.show();
+    form.activateWindow();
+    RichEdit& edit = *form.RichEdit1;
+    edit.setFocus();
+    settle();
+    QApplication::clipboard()->setText(QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy."));
+    const QByteArray name = QFileInfo(path).fileName().toUtf8();
+
+    const qint64 openedMs = openToPaintedMs(edit, path);
+    // Right after opening, before Qt has laid out the rest of the text in the background.
+    const qint64 toEndMs =
+        toPaintedMs(edit, [&] { press(edit, Qt::Key_End, Qt::ControlModifier); });
+    placeCaret(edit, 0);
+    const QByteArray pageDown = repeated(
+        edit, [&] { press(edit, Qt::Key_PageDown); }, [] {});
+    std::printf("%s: open to painted %lld ms; Ctrl+End just after %lld ms; PageDown from the top "
+                "median %s\n",
+                name.data(), openedMs, toEndMs, pageDown.data());
+
+    const int length = edit.document()->characterCount() - 1;
+    // The start is after the first letter, so that Backspace has one to delete.
+    const std::pair<const char*, int> places[] = {
+        {"start", 1}, {"middle", length / 2}, {"end", length}};
+    struct Keystroke
+    {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    const Keystroke keystrokes[] = {
+        {"letter", Qt::Key_A, Qt::NoModifier, QStringLiteral("a")},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")},
+        {"Ctrl+V of a line", Qt::Key_V, Qt::ControlModifier, {}},
+    };
+    for (const auto& [place, position] : places) {
+        QByteArray line = name + ", caret at the " + place + ":";
+        for (const Keystroke& keystroke : keystrokes) {
+            placeCaret(edit, position);
+            const QByteArray figures = repeated(
+                edit, [&] { press(edit, keystroke.key, keystroke.modifiers, keystroke.text); },
+                [&] {
+                    edit.undo();
+                    placeCaret(edit, position);
+                });
+            line += QByteArray(" ") + keystroke.name + " median " + figures + ";";
+        }
+        line.chop(1);
+        std::printf("%s\n", line.data());
+    }
+
+    placeCaret(edit, 0);
+    const qint64 deletedMs = toPaintedMs(edit, [&] {
+        press(edit, Qt::Key_A, Qt::ControlModifier);
+        press(edit, Qt::Key_Delete);
+    });
+    settle();
+    const qint64 undoneMs = toPaintedMs(edit, [&] { press(edit, Qt::Key_Z, Qt::ControlModifier); });
+    std::printf("%s: select all and Delete %lld ms; its undo %lld ms\n", name.data(), deletedMs,
+                undoneMs);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Line by line, so that a file's figures come out in order with the others' and are kept
+    // even if its process is stopped.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--measure") {
+        Application application(argc, argv);
+        return measure(QString::fromLocal8Bit(argv[2]));
+    }
+
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    std::printf("Target: every keystroke painted within 16 ms (one frame).\n");
+    int failed = 0;
+    for (const int megabytes : {1, 10, 50}) {
+        const std::size_t size = std::size_t(megabytes) * 1'000'000;
+        const std::pair<QString, std::function<std::string(std::size_t)>> files[] = {
+            {QStringLiteral("libreoffice-%1MB.rtf"), libreOfficeStyleRtf},
+            {QStringLiteral("plain-%1MB.txt"), czechPlainText},
+        };
+        for (const auto& [pattern, make] : files) {
+            const QString path = folder.filePath(pattern.arg(megabytes));
+            if (!writeBenchFile(path, make(size)) ||
+                !runAlone({QStringLiteral("--measure"), path}, FileTimeoutMs)) {
+                std::printf("%s: not measured (failed, or stopped after %d s)\n",
+                            qPrintable(QFileInfo(path).fileName()), FileTimeoutMs / 1000);
+                ++failed;
+            }
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
