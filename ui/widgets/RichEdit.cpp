@@ -1,6 +1,7 @@
 #include "RichEdit.h"
 
 #include "BusyCursor.h"
+#include "DocumentLayout.h"
 #include "QtPictures.h"
 #include "SelectionMimeData.h"
 #include "TextDocumentIo.h"
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <optional>
 
@@ -60,6 +62,20 @@ protected:
     void documentChanged(int, int, int) override {}
 };
 
+// Our layout where it can lay the document out, which is everywhere but in tables: Qt's there.
+void useFittingLayout(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* current = document.documentLayout();
+    const bool hasTables = !document.rootFrame()->childFrames().isEmpty();
+    const bool ours = qobject_cast<DocumentLayout*>(current) != nullptr;
+    if (dynamic_cast<PausedLayout*>(current) || hasTables != ours)
+        return;
+    const QVariant cursorWidth = current->property("cursorWidth");
+    // Qt makes a layout of its own when asked for one, and lays out from the start.
+    document.setDocumentLayout(hasTables ? nullptr : new DocumentLayout(&document));
+    document.documentLayout()->setProperty("cursorWidth", cursorWidth);
+}
+
 class LayoutPause
 {
 public:
@@ -69,9 +85,8 @@ public:
     }
     ~LayoutPause()
     {
-        // Qt makes a layout of its own when asked for one, and lays out from the start.
         m_document.setDocumentLayout(nullptr);
-        m_document.documentLayout();
+        useFittingLayout(m_document);
     }
     LayoutPause(const LayoutPause&) = delete;
     LayoutPause& operator=(const LayoutPause&) = delete;
@@ -86,6 +101,16 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
 {
     // Tab moves the focus instead of going into the text.
     setTabChangesFocus(true);
+    adoptDocument();
+}
+
+void RichEdit::adoptDocument()
+{
+    // Any edit may bring or take tables: a paste, an undo, a redo.
+    QTextDocument* document = this->document();
+    connect(document, &QTextDocument::contentsChanged, this,
+            [document] { useFittingLayout(*document); });
+    useFittingLayout(*document);
 }
 
 bool RichEdit::modified() const
@@ -117,6 +142,7 @@ void RichEdit::loadContent(const QByteArray& fileContent)
     QPointer<QTextDocument> previous = document();
     const bool previousIsOurs = previous->parent() == this;
     setDocument(loaded.release());
+    adoptDocument();
     if (previous && previousIsOurs)
         delete previous;
 }

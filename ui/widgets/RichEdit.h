@@ -71,6 +71,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // Lays the document out with the layout that fits it, now and after each change.
+    void adoptDocument();
     // How many characters may still go in, in place of the selection.
     qint64 room() const;
     // Inserts in place of the selection, in one undo step; what goes beyond the text limit is
