@@ -284,6 +284,34 @@ TEST(DocumentLayoutEdits, KeptHeightsMatchAFreshLayout)
     }
 }
 
+TEST(DocumentLayoutEdits, TheRestIsLaidOutInTheBackground)
+{
+    QTextDocument document;
+    document.setTextWidth(300);
+    QTextCursor cursor(&document);
+    for (int i = 0; i < 3000; ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(sentence(i % 23 * 2));
+    }
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->setTextWidth(300);
+    auto* forced = new DocumentLayout(copy.get());
+    copy->setDocumentLayout(forced);
+    forced->blockBoundingRect(copy->lastBlock()); // everything, at once
+
+    auto* layout = new DocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    layout->blockBoundingRect(document.firstBlock()); // what a first paint asks for
+    ASSERT_NE(layout->documentSize().height(), forced->documentSize().height())
+        << "the rest is estimated at first";
+    // Unasked, the estimates become the real heights.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return layout->documentSize().height() == forced->documentSize().height(); }));
+    for (int i = 0; i < document.blockCount(); i += 97)
+        EXPECT_DOUBLE_EQ(layout->heights().height(i), forced->heights().height(i)) << i;
+}
+
 bool hasOurLayout(const RichEdit& edit)
 {
     return qobject_cast<DocumentLayout*>(edit.document()->documentLayout()) != nullptr;

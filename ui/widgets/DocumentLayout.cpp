@@ -1,5 +1,6 @@
 #include "DocumentLayout.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmap>
@@ -19,6 +20,8 @@ namespace {
 // A change of up to this many paragraphs among those laid out is laid out at once; a larger one
 // from its start on, lazily.
 constexpr int QuickChangeBlocks = 256;
+// A step of the background layout: short enough for the window to answer at once.
+constexpr qint64 BackgroundStepMs = 5;
 // What Qt's widgets take for "everything below": larger values overflow their integer rectangles.
 constexpr double Unbounded = 1e9;
 
@@ -70,6 +73,9 @@ private:
 DocumentLayout::DocumentLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document)
 {
     registerHandler(QTextFormat::ImageObject, new ImageHandler(this));
+    m_background.setSingleShot(true);
+    m_background.setInterval(0);
+    connect(&m_background, &QTimer::timeout, this, &DocumentLayout::layOutInBackground);
 }
 
 void DocumentLayout::draw(QPainter* painter, const PaintContext& context)
@@ -183,6 +189,8 @@ void DocumentLayout::documentChanged(int from, int, int added)
         m_laidOut = laidOutAfter;
     } else
         m_laidOut = std::min(m_laidOut, first);
+    if (m_laidOut < m_heights.size())
+        m_background.start();
 
     notifySize();
     const double top = frameMargins().top + m_heights.top(first);
@@ -357,6 +365,23 @@ void DocumentLayout::drawListMarker(QPainter* painter, const PaintContext& conte
         painter->drawText(QPointF(box.left(), lineStart.y() + line.ascent()), text);
     }
     painter->restore();
+}
+
+void DocumentLayout::layOutInBackground()
+{
+    QElapsedTimer step;
+    step.start();
+    QTextBlock block = document()->findBlockByNumber(m_laidOut);
+    // Only paragraphs below those laid out change: nothing on screen moves.
+    for (int i = 0; block.isValid() && m_laidOut < m_heights.size(); block = block.next(), ++i) {
+        if (i % 64 == 0 && step.elapsed() >= BackgroundStepMs)
+            break;
+        m_heights.setHeight(m_laidOut, layOut(block));
+        ++m_laidOut;
+    }
+    notifySize();
+    if (m_laidOut < m_heights.size())
+        m_background.start();
 }
 
 void DocumentLayout::notifySize() const

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QSizeF>
+#include <QTimer>
 
 class QTextBlock;
 
@@ -13,7 +14,9 @@ class QTextBlock;
 // every following paragraph after each change.
 //
 // Paragraphs below the last one asked for count with an estimate from their length until laid
-// out; those above it are always laid out, so an estimate never moves what is on screen.
+// out; those above it are always laid out, so an estimate never moves what is on screen. The
+// rest is laid out in the background, a few milliseconds at a time, so that a jump far down
+// later finds its paragraphs placed.
 class DocumentLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -56,6 +59,7 @@ private:
     void drawListMarker(QPainter* painter, const PaintContext& context,
                         const QTextBlock& block) const;
     void notifySize() const;
+    void layOutInBackground();
 
     mutable BlockHeights m_heights;
     // Paragraphs before this one have their real heights.
@@ -63,4 +67,5 @@ private:
     // The widest line laid out, from the frame's left content edge.
     mutable double m_widest = 0;
     mutable QSizeF m_notifiedSize;
+    QTimer m_background;
 };
