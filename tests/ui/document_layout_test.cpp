@@ -223,17 +223,24 @@ TEST_F(SideBySide, WithoutWrapTheWidthIsTheWidestLine)
     EXPECT_EQ(ours.horizontalScrollBar()->maximum(), qts.horizontalScrollBar()->maximum());
 }
 
-// After each of thousands of random edits the kept heights agree with a layout made afresh.
-TEST(DocumentLayoutEdits, KeptHeightsMatchAFreshLayout)
+// Paragraphs of many lengths in a 300-pixel-wide document.
+void fillWithParagraphs(QTextDocument& document, int count)
 {
-    QTextDocument document;
     document.setTextWidth(300);
     QTextCursor cursor(&document);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i > 0)
             cursor.insertBlock();
         cursor.insertText(sentence(i % 17 * 3));
     }
+}
+
+// After each of thousands of random edits the kept heights agree with a layout made afresh.
+TEST(DocumentLayoutEdits, KeptHeightsMatchAFreshLayout)
+{
+    QTextDocument document;
+    fillWithParagraphs(document, 100);
+    QTextCursor cursor(&document);
     auto* layout = new DocumentLayout(&document);
     document.setDocumentLayout(layout);
     QRandomGenerator random(7);
@@ -287,13 +294,7 @@ TEST(DocumentLayoutEdits, KeptHeightsMatchAFreshLayout)
 TEST(DocumentLayoutEdits, TheRestIsLaidOutInTheBackground)
 {
     QTextDocument document;
-    document.setTextWidth(300);
-    QTextCursor cursor(&document);
-    for (int i = 0; i < 3000; ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        cursor.insertText(sentence(i % 23 * 2));
-    }
+    fillWithParagraphs(document, 3000);
     const std::unique_ptr<QTextDocument> copy(document.clone());
     copy->setTextWidth(300);
     auto* forced = new DocumentLayout(copy.get());
