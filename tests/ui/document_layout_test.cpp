@@ -83,6 +83,13 @@ void fill(QTextDocument& document)
     cursor.insertText(sentence(50));
 }
 
+// Lays the whole document out: each paragraph asked for.
+void layOutAll(QAbstractTextDocumentLayout& layout, const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        layout.blockBoundingRect(block);
+}
+
 // The same content in two text edits, ours on our layout, the other on Qt's.
 class SideBySide : public ::testing::Test
 {
@@ -102,11 +109,7 @@ protected:
     {
         return *edit.document()->documentLayout();
     }
-    // Lays the whole document out.
-    static void layOutAll(QTextEdit& edit)
-    {
-        layout(edit).blockBoundingRect(edit.document()->lastBlock());
-    }
+    static void layOutAll(QTextEdit& edit) { ::layOutAll(layout(edit), *edit.document()); }
 
     QTextEdit ours;
     QTextEdit qts;
@@ -279,11 +282,13 @@ TEST(DocumentLayoutEdits, KeptHeightsMatchAFreshLayout)
         copy->setTextWidth(300);
         auto* fresh = new DocumentLayout(copy.get());
         copy->setDocumentLayout(fresh);
-        const QRectF expected = fresh->blockBoundingRect(copy->findBlock(probe.position()));
-        ASSERT_EQ(place, expected);
+        const QTextBlock probeCopy = copy->findBlock(probe.position());
+        ASSERT_EQ(place.size(), fresh->blockBoundingRect(probeCopy).size());
+        // Where it sits, once the paragraphs above are laid out in both.
+        layOutAll(*layout, document);
+        layOutAll(*fresh, *copy);
+        ASSERT_EQ(layout->blockBoundingRect(probe), fresh->blockBoundingRect(probeCopy));
         if (step % 50 == 0) {
-            layout->blockBoundingRect(document.lastBlock());
-            fresh->blockBoundingRect(copy->lastBlock());
             for (int i = 0; i < document.blockCount(); ++i)
                 ASSERT_NEAR(layout->heights().height(i), fresh->heights().height(i), 1e-6) << i;
             ASSERT_NEAR(layout->documentSize().height(), fresh->documentSize().height(), 1e-6);
@@ -299,7 +304,7 @@ TEST(DocumentLayoutEdits, TheRestIsLaidOutInTheBackground)
     copy->setTextWidth(300);
     auto* forced = new DocumentLayout(copy.get());
     copy->setDocumentLayout(forced);
-    forced->blockBoundingRect(copy->lastBlock()); // everything, at once
+    layOutAll(*forced, *copy); // everything, at once
 
     auto* layout = new DocumentLayout(&document);
     document.setDocumentLayout(layout);
@@ -346,6 +351,33 @@ TEST(RichEditLayout, OursWithoutTablesQtsWithThem)
     edit.paste();
     EXPECT_TRUE(hasOurLayout(edit));
     EXPECT_GT(edit.document()->documentLayout()->documentSize().height(), 10'000);
+}
+
+// A jump to the end lays out what it shows, not all the text before it; the background then
+// lays out the rest without moving the text the view shows.
+TEST(RichEditLayout, AJumpFarDownLaysOutWhatItShowsAndTheViewStaysOnIt)
+{
+    // Wide letters: the estimates from their count are short of the real heights.
+    QByteArray text;
+    for (int i = 0; i < 20'000; ++i)
+        text += QByteArray(i % 7 * 15, 'W').replace("WWWWW", "WWWW ") + '\n';
+    RichEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.loadContent(text);
+    QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier);
+    edit.viewport()->repaint();
+    const QTextDocument& document = *edit.document();
+    EXPECT_EQ(document.findBlockByNumber(10'000).layout()->lineCount(), 0)
+        << "the middle is not laid out yet";
+    const int shown = edit.cursorForPosition(QPoint(5, 5)).block().blockNumber();
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return document.findBlockByNumber(10'000).layout()->lineCount() > 0; }, 20'000));
+    edit.viewport()->repaint();
+    EXPECT_EQ(edit.cursorForPosition(QPoint(5, 5)).block().blockNumber(), shown);
+    EXPECT_EQ(edit.textCursor().position(), document.characterCount() - 1);
 }
 
 } // namespace

@@ -83,12 +83,11 @@ void DocumentLayout::draw(QPainter* painter, const PaintContext& context)
     const Margins margins = frameMargins();
     const double top = context.clip.isValid() ? context.clip.top() : 0;
     const double bottom = context.clip.isValid() ? context.clip.bottom() : Unbounded;
-    layOutUpToY(bottom - margins.top);
     // The scroll bars follow once the painting is over.
     QMetaObject::invokeMethod(
         this, [this] { notifySize(); }, Qt::QueuedConnection);
     for (QTextBlock block = document()->findBlockByNumber(m_heights.indexAt(top - margins.top));
-         block.isValid() && block.blockNumber() < m_laidOut; block = block.next()) {
+         block.isValid() && ensureLaidOut(block); block = block.next()) {
         if (placeOf(block).y() > bottom)
             break;
         drawBlock(painter, context, block);
@@ -98,9 +97,15 @@ void DocumentLayout::draw(QPainter* painter, const PaintContext& context)
 int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
 {
     const double y = point.y() - frameMargins().top;
-    layOutUpToY(y);
+    // Laying a paragraph out may change which one is at y: a few rounds settle it.
+    QTextBlock block = document()->findBlockByNumber(m_heights.indexAt(y));
+    for (int round = 0; round < 8 && ensureLaidOut(block); ++round) {
+        const QTextBlock atY = document()->findBlockByNumber(m_heights.indexAt(y));
+        if (atY == block)
+            break;
+        block = atY;
+    }
     notifySize();
-    const QTextBlock block = document()->findBlockByNumber(m_heights.indexAt(y));
     const QPointF local = point - placeOf(block);
     const QTextLayout* layout = block.layout();
     // Off the lines, as in Qt: the space above a paragraph and below its lines gives the start
@@ -145,7 +150,7 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const
 {
     if (!block.isValid() || block.document() != document())
         return {};
-    layOutUpTo(block.blockNumber());
+    ensureLaidOut(block);
     notifySize();
     // Where the layout sits and how large its lines are, as in Qt's layout.
     return {placeOf(block), block.layout()->boundingRect().size()};
@@ -179,17 +184,16 @@ void DocumentLayout::documentChanged(int from, int, int added)
         estimates.append(lines * lineHeight);
     }
     const double totalBefore = m_heights.total();
-    const int laidOutAfter = std::max(m_laidOut + count - m_heights.size(), last + 1);
     m_heights.replace(first, replaced, estimates);
-
-    if (first < m_laidOut && changed <= QuickChangeBlocks) {
+    m_laidOut.erase(m_laidOut.begin() + first, m_laidOut.begin() + first + replaced);
+    m_laidOut.insert(m_laidOut.begin() + first, std::size_t(changed), false);
+    if (changed <= QuickChangeBlocks) {
         block = document->findBlockByNumber(first);
         for (int i = first; i <= last; ++i, block = block.next())
-            m_heights.setHeight(i, layOut(block));
-        m_laidOut = laidOutAfter;
-    } else
-        m_laidOut = std::min(m_laidOut, first);
-    if (m_laidOut < m_heights.size())
+            ensureLaidOut(block);
+    }
+    m_backgroundFrom = std::min(m_backgroundFrom, first);
+    if (m_backgroundFrom < m_heights.size())
         m_background.start();
 
     notifySize();
@@ -247,29 +251,17 @@ double DocumentLayout::layOut(const QTextBlock& block) const
     return gapAbove(block) + y;
 }
 
-void DocumentLayout::layOutUpTo(int blockNumber) const
+bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
 {
-    if (m_laidOut > blockNumber)
-        return;
     // Within an edit block the document may have paragraphs that the heights do not know yet.
-    const int end = std::min(blockNumber + 1, m_heights.size());
-    for (QTextBlock block = document()->findBlockByNumber(m_laidOut);
-         block.isValid() && m_laidOut < end; block = block.next(), ++m_laidOut)
-        m_heights.setHeight(m_laidOut, layOut(block));
-}
-
-void DocumentLayout::layOutUpToY(double y) const
-{
-    if (m_laidOut >= m_heights.size())
-        return;
-    double top = m_heights.top(m_laidOut);
-    for (QTextBlock block = document()->findBlockByNumber(m_laidOut);
-         block.isValid() && m_laidOut < m_heights.size() && top <= y;
-         block = block.next(), ++m_laidOut) {
-        const double height = layOut(block);
-        m_heights.setHeight(m_laidOut, height);
-        top += height;
+    const int number = block.blockNumber();
+    if (number < 0 || number >= m_heights.size())
+        return false;
+    if (!m_laidOut[std::size_t(number)]) {
+        m_heights.setHeight(number, layOut(block));
+        m_laidOut[std::size_t(number)] = true;
     }
+    return true;
 }
 
 double DocumentLayout::gapAbove(const QTextBlock& block) const
@@ -371,16 +363,28 @@ void DocumentLayout::layOutInBackground()
 {
     QElapsedTimer step;
     step.start();
-    QTextBlock block = document()->findBlockByNumber(m_laidOut);
-    // Only paragraphs below those laid out change: nothing on screen moves.
-    for (int i = 0; block.isValid() && m_laidOut < m_heights.size(); block = block.next(), ++i) {
+    // Paragraphs above the one at the view's top move what the view shows when they change.
+    const int firstShown =
+        m_heights.size() > 0 ? m_heights.indexAt(m_viewTop - frameMargins().top) : 0;
+    double shift = 0;
+    QTextBlock block = document()->findBlockByNumber(m_backgroundFrom);
+    for (int i = 0; block.isValid() && m_backgroundFrom < m_heights.size();
+         block = block.next(), ++m_backgroundFrom, ++i) {
         if (i % 64 == 0 && step.elapsed() >= BackgroundStepMs)
             break;
-        m_heights.setHeight(m_laidOut, layOut(block));
-        ++m_laidOut;
+        const double before = m_heights.height(m_backgroundFrom);
+        if (ensureLaidOut(block) && m_backgroundFrom < firstShown)
+            shift += m_heights.height(m_backgroundFrom) - before;
     }
     notifySize();
-    if (m_laidOut < m_heights.size())
+    m_unshifted += shift;
+    const int pixels = int(std::lround(m_unshifted));
+    if (pixels != 0) {
+        m_unshifted -= pixels;
+        m_viewTop += pixels;
+        emit contentShifted(pixels);
+    }
+    if (m_backgroundFrom < m_heights.size())
         m_background.start();
 }
 

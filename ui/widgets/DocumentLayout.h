@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QSizeF>
 #include <QTimer>
+#include <vector>
 
 class QTextBlock;
 
@@ -13,10 +14,11 @@ class QTextBlock;
 // again only the paragraphs it touched, however long the text after them: Qt's own layout moves
 // every following paragraph after each change.
 //
-// Paragraphs below the last one asked for count with an estimate from their length until laid
-// out; those above it are always laid out, so an estimate never moves what is on screen. The
-// rest is laid out in the background, a few milliseconds at a time, so that a jump far down
-// later finds its paragraphs placed.
+// Paragraphs not laid out count with an estimate from their length. Only those drawn, hit or
+// asked for are laid out at once, so that a jump far into a long text costs no more than the
+// paragraphs it shows; the rest are laid out in the background, a few milliseconds at a time.
+// Where that replaces estimates above the view, contentShifted() says by how much, so that the
+// view can follow and what is on screen stays where it is.
 class DocumentLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -33,6 +35,13 @@ public:
     // As kept: a paragraph's entry is the space above it and its lines.
     const BlockHeights& heights() const { return m_heights; }
 
+    // Where the view's top is, in the document's coordinates.
+    void setViewTop(double y) { m_viewTop = y; }
+
+signals:
+    // What the view shows moved down by dy pixels (up when negative).
+    void contentShifted(int dy);
+
 protected:
     void documentChanged(int from, int removed, int added) override;
 
@@ -46,10 +55,9 @@ private:
     double contentWidth() const;
     // Lays out the block and gives its entry.
     double layOut(const QTextBlock& block) const;
-    // Lays out paragraphs from the first not yet laid out on, up to the given one or until
-    // their top passes y.
-    void layOutUpTo(int blockNumber) const;
-    void layOutUpToY(double y) const;
+    // Lays out the block unless it is already; false for a block the heights do not know yet
+    // (within an edit block).
+    bool ensureLaidOut(const QTextBlock& block) const;
     // The space above a paragraph's first line: its own top margin and the one above's bottom
     // margin overlap, as in Qt's layout.
     double gapAbove(const QTextBlock& block) const;
@@ -62,8 +70,12 @@ private:
     void layOutInBackground();
 
     mutable BlockHeights m_heights;
-    // Paragraphs before this one have their real heights.
-    mutable int m_laidOut = 0;
+    // For each paragraph: laid out, or counted with an estimate.
+    mutable std::vector<char> m_laidOut;
+    // Paragraphs before this one are all laid out: where the background goes on.
+    int m_backgroundFrom = 0;
+    double m_viewTop = 0;
+    double m_unshifted = 0; // the part of a shift less than a pixel, not yet told
     // The widest line laid out, from the frame's left content edge.
     mutable double m_widest = 0;
     mutable QSizeF m_notifiedSize;

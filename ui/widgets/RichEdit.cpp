@@ -62,6 +62,11 @@ protected:
     void documentChanged(int, int, int) override {}
 };
 
+bool onOurLayout(QTextDocument& document)
+{
+    return qobject_cast<DocumentLayout*>(document.documentLayout()) != nullptr;
+}
+
 // Our layout where it can lay the document out, which is everywhere but in tables: Qt's there.
 void useFittingLayout(QTextDocument& document)
 {
@@ -101,6 +106,10 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
 {
     // Tab moves the focus instead of going into the text.
     setTabChangesFocus(true);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout()))
+            layout->setViewTop(value);
+    });
     adoptDocument();
 }
 
@@ -110,7 +119,25 @@ void RichEdit::adoptDocument()
     QTextDocument* document = this->document();
     connect(document, &QTextDocument::contentsChanged, this,
             [document] { useFittingLayout(*document); });
+    connect(document, &QTextDocument::documentLayoutChanged, this, &RichEdit::followLayout);
     useFittingLayout(*document);
+    followLayout();
+}
+
+void RichEdit::followLayout()
+{
+    // Paragraphs above the view laid out in the background would move the text under the
+    // reader's eyes: the view moves with them.
+    if (auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout())) {
+        layout->setViewTop(verticalScrollBar()->value());
+        connect(layout, &DocumentLayout::contentShifted, this, &RichEdit::shiftView,
+                Qt::UniqueConnection);
+    }
+}
+
+void RichEdit::shiftView(int dy)
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }
 
 bool RichEdit::modified() const
@@ -152,9 +179,9 @@ void RichEdit::setWordWrap(bool wrap)
     if (wrap != wordWrap()) {
         const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
         setLineWrapMode(wrap ? WidgetWidth : NoWrap);
-        // Qt lays the text out anew, lazily, and asking for the top paragraph's place lays out
-        // all the text before it at once: worth it only for the paragraphs near the start.
-        if (top.position() <= QuickLayoutLength) {
+        // The text is laid out anew. Asked for the top paragraph's place, Qt's layout lays out
+        // all the text before it at once: worth it only near the start. Ours places any at once.
+        if (onOurLayout(*document()) || top.position() <= QuickLayoutLength) {
             const QRectF place = document()->documentLayout()->blockBoundingRect(top);
             verticalScrollBar()->setValue(int(place.top()));
         }
@@ -339,8 +366,8 @@ void RichEdit::insertWithinLimit(qint64 length, const std::function<void(QTextCu
         cursor.endEditBlock();
     }
     showPictures(*document());
-    // The area's own cursor has moved on with the text. Showing it where the layout has not got
-    // to yet would lay out all the text before it at once.
-    if (!large || cursor.position() <= QuickLayoutLength)
+    // The area's own cursor has moved on with the text. Showing it where Qt's layout has not got
+    // to yet would lay out all the text before it at once; ours places it at once.
+    if (!large || onOurLayout(*document()) || cursor.position() <= QuickLayoutLength)
         ensureCursorVisible();
 }

@@ -73,6 +73,9 @@ protected:
 private:
     // Lays the document out with the layout that fits it, now and after each change.
     void adoptDocument();
+    // Keeps our layout told where the view is, and the view where the text it shows went.
+    void followLayout();
+    void shiftView(int dy);
     // How many characters may still go in, in place of the selection.
     qint64 room() const;
     // Inserts in place of the selection, in one undo step; what goes beyond the text limit is
