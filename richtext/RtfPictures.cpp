@@ -1,5 +1,7 @@
 #include "RtfPictures.h"
 
+#include "RtfTokenizer.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -14,17 +16,6 @@ constexpr std::size_t maxWordsLength = 1024;
 constexpr int twipsPerPixel = 15;          // at 96 dpi
 constexpr double twipsPerHimetric = 0.567; // metafiles measure in 0.01 mm
 constexpr int maxScale = 10000;            // per cent
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 struct PictureSize
 {

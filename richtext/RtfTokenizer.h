@@ -20,6 +20,9 @@ enum class TokenKind : std::uint8_t
     Binary,        // the bytes of \binN, after its ControlWord token
 };
 
+// The value of a hexadecimal digit, -1 for any other character.
+int hexValue(char c);
+
 struct Token
 {
     TokenKind kind = TokenKind::End;
