@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -100,6 +101,10 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
     // Laying a paragraph out may change which one is at y: a few rounds settle it.
     QTextBlock block = document()->findBlockByNumber(m_heights.indexAt(y));
     for (int round = 0; round < 8 && ensureLaidOut(block); ++round) {
+        if (LongParagraph* paragraph = longParagraph(block)) {
+            paragraph->layOutTo(block, point.y() - placeOf(block).y());
+            grown(block, *paragraph);
+        }
         const QTextBlock atY = document()->findBlockByNumber(m_heights.indexAt(y));
         if (atY == block)
             break;
@@ -107,19 +112,35 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
     }
     notifySize();
     const QPointF local = point - placeOf(block);
-    const QTextLayout* layout = block.layout();
+    const QRectF lines = blockBoundingRect(block).translated(-placeOf(block));
     // Off the lines, as in Qt: the space above a paragraph and below its lines gives the start
     // of the paragraph after it; no character is exactly there.
     const bool above = local.y() < 0;
-    if (above || local.y() >= layout->boundingRect().bottom() || layout->lineCount() == 0) {
+    if (above || local.y() >= lines.bottom()) {
         if (accuracy == Qt::ExactHit)
             return -1;
         const int next = block.position() + block.length();
         return above ? block.position() : std::min(next, document()->characterCount() - 1);
     }
+    const LongParagraph* paragraph = longParagraph(block);
+    if (!paragraph)
+        return hitInLines(*block.layout(), block.layout()->lineCount(), local, accuracy,
+                          block.position());
+    const int index = std::max(0, paragraph->sliceAt(local.y()));
+    const LongParagraph::Slice& slice = paragraph->slices()[std::size_t(index)];
+    return hitInLines(const_cast<LongParagraph*>(paragraph)->layoutOf(block, index),
+                      slice.lineCount, local - QPointF(0, slice.top), accuracy,
+                      block.position() + slice.start);
+}
+
+int DocumentLayout::hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
+                               Qt::HitTestAccuracy accuracy, int position)
+{
+    if (lineCount == 0)
+        return accuracy == Qt::ExactHit ? -1 : position;
     QTextLine line;
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        line = layout->lineAt(i);
+    for (int i = 0; i < lineCount; ++i) {
+        line = layout.lineAt(i);
         if (local.y() < line.rect().bottom())
             break;
     }
@@ -127,9 +148,9 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
     if (accuracy == Qt::ExactHit && (local.x() < text.left() || local.x() > text.right()))
         return -1;
     // An exact hit is the character under the point; a fuzzy one the nearest gap.
-    return block.position() + line.xToCursor(local.x(), accuracy == Qt::ExactHit
-                                                            ? QTextLine::CursorOnCharacter
-                                                            : QTextLine::CursorBetweenCharacters);
+    return position + line.xToCursor(local.x(), accuracy == Qt::ExactHit
+                                                    ? QTextLine::CursorOnCharacter
+                                                    : QTextLine::CursorBetweenCharacters);
 }
 
 QSizeF DocumentLayout::documentSize() const
@@ -153,10 +174,14 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const
     ensureLaidOut(block);
     notifySize();
     // Where the layout sits and how large its lines are, as in Qt's layout.
+    if (const LongParagraph* paragraph = longParagraph(block)) {
+        const double width = contentWidth() >= 0 ? contentWidth() : paragraph->widest();
+        return {placeOf(block), QSizeF(width, paragraph->linesHeight())};
+    }
     return {placeOf(block), block.layout()->boundingRect().size()};
 }
 
-void DocumentLayout::documentChanged(int from, int, int added)
+void DocumentLayout::documentChanged(int from, int removed, int added)
 {
     QTextDocument* document = this->document();
     const int count = document->blockCount();
@@ -169,6 +194,12 @@ void DocumentLayout::documentChanged(int from, int, int added)
     const int replaced = changed - (count - m_heights.size());
     if (first == 0 && last == count - 1)
         m_widest = 0;
+    // A change within a long paragraph lays out again only what it touched.
+    std::optional<LongParagraph> edited;
+    if (start.isValid() && start == end && replaced == changed && LongParagraph::fits(start))
+        if (LongParagraph* paragraph = longParagraph(start))
+            edited = std::move(*paragraph);
+    forgetLong(first, replaced, changed);
 
     // Paragraphs not laid out count with as many lines as their characters fill.
     const QFontMetricsF metrics(document->defaultFont());
@@ -187,6 +218,11 @@ void DocumentLayout::documentChanged(int from, int, int added)
     m_heights.replace(first, replaced, estimates);
     m_laidOut.erase(m_laidOut.begin() + first, m_laidOut.begin() + first + replaced);
     m_laidOut.insert(m_laidOut.begin() + first, std::size_t(changed), false);
+    if (edited) {
+        edited->edited(start, lineSettings(start), from - start.position(), removed, added);
+        m_laidOut[std::size_t(first)] = true;
+        grown(start, m_long.insert_or_assign(first, std::move(*edited)).first->second);
+    }
     if (changed <= QuickChangeBlocks) {
         block = document->findBlockByNumber(first);
         for (int i = first; i <= last; ++i, block = block.next())
@@ -202,6 +238,77 @@ void DocumentLayout::documentChanged(int from, int, int added)
                               ? m_heights.top(last + 1) - m_heights.top(first)
                               : Unbounded;
     emit update(QRectF(0, top, Unbounded, height));
+}
+
+void DocumentLayout::forgetLong(int first, int removed, int added)
+{
+    std::map<int, LongParagraph> kept;
+    for (auto& [number, paragraph] : m_long) {
+        if (number < first)
+            kept.emplace(number, std::move(paragraph));
+        else if (number >= first + removed)
+            kept.emplace(number + added - removed, std::move(paragraph));
+    }
+    m_long = std::move(kept);
+}
+
+DocumentLayout::Line DocumentLayout::lineAt(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    if (!ensureLaidOut(block))
+        return {position, position, {}, 0};
+    const QPointF place = placeOf(block);
+    const int relative = position - block.position();
+    const QTextLayout* layout = block.layout();
+    QPointF at = place;
+    int start = block.position();
+    int lineCount = layout->lineCount();
+    if (LongParagraph* paragraph = longParagraph(block)) {
+        paragraph->layOutToPosition(block, relative);
+        grown(block, *paragraph);
+        notifySize();
+        const int index = paragraph->sliceHolding(relative);
+        const LongParagraph::Slice& slice = paragraph->slices()[std::size_t(index)];
+        layout = &paragraph->layoutOf(block, index);
+        at += QPointF(0, slice.top);
+        start += slice.start;
+        lineCount = slice.lineCount;
+    }
+    if (lineCount == 0)
+        return {position, position, QRectF(at, QSizeF(1, 1)), at.x()};
+    QTextLine line = layout->lineAt(lineCount - 1);
+    for (int i = 0; i < lineCount - 1; ++i) {
+        if (layout->lineAt(i).textStart() + layout->lineAt(i).textLength() > position - start) {
+            line = layout->lineAt(i);
+            break;
+        }
+    }
+    const int lineStart = start + line.textStart();
+    return {lineStart, lineStart + line.textLength(), line.rect().translated(at),
+            at.x() + line.cursorToX(position - start)};
+}
+
+QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) const
+{
+    QList<std::pair<int, int>> spans;
+    ensureLaidOut(block);
+    LongParagraph* paragraph = longParagraph(block);
+    if (!paragraph) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            spans.append({layout->lineAt(i).textStart(), layout->lineAt(i).textLength()});
+        return spans;
+    }
+    paragraph->layOutTo(block, Unbounded);
+    grown(block, *paragraph);
+    notifySize();
+    for (int i = 0; i < int(paragraph->slices().size()); ++i) {
+        const LongParagraph::Slice& slice = paragraph->slices()[std::size_t(i)];
+        const QTextLayout& layout = paragraph->layoutOf(block, i);
+        for (int j = 0; j < slice.lineCount; ++j)
+            spans.append({slice.start + layout.lineAt(j).textStart(), layout.lineAt(j).textLength()});
+    }
+    return spans;
 }
 
 DocumentLayout::Margins DocumentLayout::frameMargins() const
@@ -221,31 +328,42 @@ double DocumentLayout::contentWidth() const
     return std::max(0.0, width - margins.left - margins.right);
 }
 
-double DocumentLayout::layOut(const QTextBlock& block) const
+LineSettings DocumentLayout::lineSettings(const QTextBlock& block) const
 {
-    QTextLayout* layout = block.layout();
-    const QTextBlockFormat format = block.blockFormat();
+    LineSettings settings;
+    settings.format = block.blockFormat();
+    const QTextBlockFormat& format = settings.format;
     const double width = contentWidth();
-    QTextOption option = document()->defaultTextOption();
+    QTextOption& option = settings.option;
+    option = document()->defaultTextOption();
     option.setTextDirection(block.textDirection());
     option.setAlignment(QStyle::visualAlignment(block.textDirection(), format.alignment()));
     option.setTabs(format.tabPositions());
     if (width < 0 || format.nonBreakableLines())
         option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
+    settings.font = document()->defaultFont();
 
     const QTextList* list = block.textList();
     const int indent = format.indent() + (list ? list->format().indent() : 0);
-    const double left = format.leftMargin() + indent * document()->indentWidth();
-    const double lineWidth = std::max(0.0, width - left - format.rightMargin());
+    settings.left = format.leftMargin() + indent * document()->indentWidth();
+    settings.lineWidth = std::max(0.0, width - settings.left - format.rightMargin());
+    settings.firstLineIndent = format.textIndent();
+    return settings;
+}
+
+double DocumentLayout::layOut(const QTextBlock& block) const
+{
+    const LineSettings settings = lineSettings(block);
+    QTextLayout* layout = block.layout();
+    layout->setTextOption(settings.option);
     double y = 0;
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        const double firstLineIndent = line.lineNumber() == 0 ? format.textIndent() : 0;
-        line.setLineWidth(std::max(0.0, lineWidth - firstLineIndent));
-        line.setPosition(QPointF(left + firstLineIndent, y));
-        y += format.lineHeight(line.height(), 1);
-        m_widest = std::max(m_widest, left + firstLineIndent + line.naturalTextWidth());
+        const double firstLineIndent = line.lineNumber() == 0 ? settings.firstLineIndent : 0;
+        line.setLineWidth(std::max(0.0, settings.lineWidth - firstLineIndent));
+        line.setPosition(QPointF(settings.left + firstLineIndent, y));
+        y += settings.format.lineHeight(line.height(), 1);
+        m_widest = std::max(m_widest, settings.left + firstLineIndent + line.naturalTextWidth());
     }
     layout->endLayout();
     return gapAbove(block) + y;
@@ -258,10 +376,31 @@ bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
     if (number < 0 || number >= m_heights.size())
         return false;
     if (!m_laidOut[std::size_t(number)]) {
-        m_heights.setHeight(number, layOut(block));
         m_laidOut[std::size_t(number)] = true;
+        if (LongParagraph::fits(block)) {
+            const int length = block.length() - 1;
+            LongParagraph& paragraph =
+                m_long.insert_or_assign(number, LongParagraph(lineSettings(block), length,
+                                                              m_heights.height(number) / length))
+                    .first->second;
+            paragraph.layOutNext(block);
+            grown(block, paragraph);
+        } else
+            m_heights.setHeight(number, layOut(block));
     }
     return true;
+}
+
+LongParagraph* DocumentLayout::longParagraph(const QTextBlock& block) const
+{
+    const auto found = m_long.find(block.blockNumber());
+    return found == m_long.end() ? nullptr : &found->second;
+}
+
+void DocumentLayout::grown(const QTextBlock& block, const LongParagraph& paragraph) const
+{
+    m_heights.setHeight(block.blockNumber(), gapAbove(block) + paragraph.height());
+    m_widest = std::max(m_widest, paragraph.widest());
 }
 
 double DocumentLayout::gapAbove(const QTextBlock& block) const
@@ -283,17 +422,53 @@ QPointF DocumentLayout::placeOf(const QTextBlock& block) const
 void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
                                const QTextBlock& block) const
 {
-    QTextLayout* layout = block.layout();
     const QTextBlockFormat format = block.blockFormat();
-    if (format.hasProperty(QTextFormat::BackgroundBrush))
-        painter->fillRect(layout->boundingRect().translated(layout->position()),
+    LongParagraph* paragraph = longParagraph(block);
+    const QPointF place = placeOf(block);
+    if (paragraph) {
+        const double bottom = context.clip.isValid() ? context.clip.bottom() : Unbounded;
+        paragraph->layOutTo(block, bottom - place.y());
+        grown(block, *paragraph);
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush)) {
+        const QTextLayout* layout = block.layout();
+        painter->fillRect(paragraph ? blockBoundingRect(block)
+                                    : layout->boundingRect().translated(layout->position()),
                           format.background());
+    }
     painter->setPen(context.palette.color(QPalette::Text));
-    if (block.textList())
-        drawListMarker(painter, context, block);
-
     const int start = block.position();
     const int end = start + block.length();
+    if (!paragraph) {
+        QTextLayout* layout = block.layout();
+        if (block.textList() && layout->lineCount() > 0)
+            drawListMarker(painter, context, block, layout->lineAt(0), place);
+        drawLayout(painter, context, *layout, start, end, context.clip);
+        return;
+    }
+    const std::vector<LongParagraph::Slice>& slices = paragraph->slices();
+    const double top = context.clip.isValid() ? context.clip.top() - place.y() : 0;
+    for (int i = std::max(0, paragraph->sliceAt(top)); i < int(slices.size()); ++i) {
+        const LongParagraph::Slice& slice = slices[std::size_t(i)];
+        if (context.clip.isValid() && place.y() + slice.top > context.clip.bottom())
+            break;
+        QTextLayout& layout = paragraph->layoutOf(block, i);
+        layout.setPosition(place + QPointF(0, slice.top));
+        if (i == 0 && block.textList())
+            drawListMarker(painter, context, block, layout.lineAt(0), layout.position());
+        // The lines past the slice's own are the next slice's.
+        QRectF clip(-Unbounded, place.y() + slice.top, 2 * Unbounded, slice.height - 0.01);
+        if (context.clip.isValid())
+            clip = clip.intersected(context.clip);
+        const bool last = i == int(slices.size()) - 1 && paragraph->complete();
+        drawLayout(painter, context, layout, start + slice.start,
+                   last ? end : start + slice.start + slice.length, clip);
+    }
+}
+
+void DocumentLayout::drawLayout(QPainter* painter, const PaintContext& context,
+                                QTextLayout& layout, int start, int end, const QRectF& clip) const
+{
     QList<QTextLayout::FormatRange> selections;
     for (const Selection& selection : context.selections) {
         const int from = std::max(selection.cursor.selectionStart(), start);
@@ -301,21 +476,21 @@ void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
         if (from < to)
             selections.append({from - start, to - from, selection.format});
     }
-    layout->draw(painter, QPointF(), selections, context.clip);
+    layout.draw(painter, QPointF(), selections, clip);
     if (context.cursorPosition >= start && context.cursorPosition < end) {
         // QTextEdit keeps its cursor width on the layout.
         const QVariant cursorWidth = property("cursorWidth");
-        layout->drawCursor(painter, QPointF(), context.cursorPosition - start,
-                           cursorWidth.isValid() ? cursorWidth.toInt() : 1);
+        layout.drawCursor(painter, QPointF(), context.cursorPosition - start,
+                          cursorWidth.isValid() ? cursorWidth.toInt() : 1);
     }
 }
 
 void DocumentLayout::drawListMarker(QPainter* painter, const PaintContext& context,
-                                    const QTextBlock& block) const
+                                    const QTextBlock& block, const QTextLine& line,
+                                    QPointF layoutPosition) const
 {
     // Right-aligned, ending a space before the first line, in the paragraph's character format.
-    const QTextLine line = block.layout()->lineAt(0);
-    const QPointF lineStart = block.layout()->position() + line.position();
+    const QPointF lineStart = layoutPosition + line.position();
     const QTextCharFormat format = block.charFormat();
     const QFont font = format.font();
     const QFontMetricsF metrics(font);
@@ -373,8 +548,17 @@ void DocumentLayout::layOutInBackground()
         if (i % 64 == 0 && step.elapsed() >= BackgroundStepMs)
             break;
         const double before = m_heights.height(m_backgroundFrom);
-        if (ensureLaidOut(block) && m_backgroundFrom < firstShown)
+        if (!ensureLaidOut(block))
+            continue;
+        LongParagraph* paragraph = longParagraph(block);
+        while (paragraph && !paragraph->complete() && step.elapsed() < BackgroundStepMs)
+            paragraph->layOutNext(block);
+        if (paragraph)
+            grown(block, *paragraph);
+        if (m_backgroundFrom < firstShown)
             shift += m_heights.height(m_backgroundFrom) - before;
+        if (paragraph && !paragraph->complete())
+            break;
     }
     notifySize();
     m_unshifted += shift;

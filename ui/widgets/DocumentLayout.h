@@ -1,13 +1,17 @@
 #pragma once
 
 #include "BlockHeights.h"
+#include "LongParagraph.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QSizeF>
 #include <QTimer>
+#include <map>
+#include <utility>
 #include <vector>
 
 class QTextBlock;
+class QTextLine;
 
 // Lays out a document whose root frame holds only paragraphs (no tables), one paragraph at a
 // time and only as far down as asked. Each paragraph's height is kept, so an edit lays out
@@ -38,6 +42,22 @@ public:
     // Where the view's top is, in the document's coordinates.
     void setViewTop(double y) { m_viewTop = y; }
 
+    // A line as laid out: its characters, from `start` to before `end`, and its place.
+    struct Line
+    {
+        int start;
+        int end;
+        QRectF rect;
+        double caretX; // of the position asked for
+    };
+    // The line that holds the position; where one line ends and the next starts, the next.
+    Line lineAt(int position) const;
+    // Each line of the paragraph as the start and length of its text.
+    QList<std::pair<int, int>> lineSpans(const QTextBlock& block) const;
+    // Whether the paragraph is laid out in slices, whose lines the paragraph's own QTextLayout
+    // does not have: Qt's cursor movement by lines and its caret rectangle do not see them.
+    static bool laidOutInSlices(const QTextBlock& block) { return LongParagraph::fits(block); }
+
 signals:
     // What the view shows moved down by dy pixels (up when negative).
     void contentShifted(int dy);
@@ -53,8 +73,14 @@ private:
     Margins frameMargins() const;
     // The width of the frame's content; negative when the text does not wrap at a width.
     double contentWidth() const;
+    LineSettings lineSettings(const QTextBlock& block) const;
     // Lays out the block and gives its entry.
     double layOut(const QTextBlock& block) const;
+    LongParagraph* longParagraph(const QTextBlock& block) const;
+    // The long paragraph laid out further: its entry follows.
+    void grown(const QTextBlock& block, const LongParagraph& paragraph) const;
+    // Paragraphs from `first` on replaced: those long ones past them move with them.
+    void forgetLong(int first, int removed, int added);
     // Lays out the block unless it is already; false for a block the heights do not know yet
     // (within an edit block).
     bool ensureLaidOut(const QTextBlock& block) const;
@@ -64,14 +90,21 @@ private:
     // Where the block's layout sits; puts the layout there.
     QPointF placeOf(const QTextBlock& block) const;
     void drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const;
-    void drawListMarker(QPainter* painter, const PaintContext& context,
-                        const QTextBlock& block) const;
+    void drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout,
+                    int start, int end, const QRectF& clip) const;
+    void drawListMarker(QPainter* painter, const PaintContext& context, const QTextBlock& block,
+                        const QTextLine& line, QPointF layoutPosition) const;
+    // The position at a point of the first lineCount lines; `position` is the layout's start.
+    static int hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
+                          Qt::HitTestAccuracy accuracy, int position);
     void notifySize() const;
     void layOutInBackground();
 
     mutable BlockHeights m_heights;
     // For each paragraph: laid out, or counted with an estimate.
     mutable std::vector<char> m_laidOut;
+    // The paragraphs laid out in slices, by number.
+    mutable std::map<int, LongParagraph> m_long;
     // Paragraphs before this one are all laid out: where the background goes on.
     int m_backgroundFrom = 0;
     double m_viewTop = 0;

@@ -1,0 +1,189 @@
+#include "DocumentLayout.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString prose = QStringLiteral(
+    "Žluťoučký kůň úpěl ďábelské ódy, a pak běžel přes louku k řece, kde pil vodu. ");
+
+struct LongCase
+{
+    const char* name;
+    QString text;
+    QTextBlockFormat format;
+};
+
+void PrintTo(const LongCase& longCase, std::ostream* out)
+{
+    *out << longCase.name;
+}
+
+std::vector<LongCase> longCases()
+{
+    QTextBlockFormat indented;
+    indented.setLeftMargin(20);
+    indented.setRightMargin(15);
+    indented.setTextIndent(30);
+    indented.setAlignment(Qt::AlignJustify);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    return {
+        {"prose", prose.repeated(800), {}},
+        {"one_long_word", QString(40'000, QLatin1Char('x')), {}},
+        {"a_long_word_among_words",
+         prose.repeated(100) + QString(30'000, QLatin1Char('m')) + prose.repeated(100), {}},
+        {"justified_with_margins", prose.repeated(500), indented},
+        {"spaced_lines", prose.repeated(400), spaced},
+    };
+}
+
+void fillWith(QTextDocument& document, const LongCase& longCase)
+{
+    QTextCursor cursor(&document);
+    cursor.insertText(prose);
+    cursor.insertBlock(longCase.format);
+    // Runs of bold, so that a slice starts and ends inside formats too.
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (qsizetype at = 0; at < longCase.text.size(); at += 1000) {
+        cursor.insertText(longCase.text.mid(at, 700));
+        cursor.insertText(longCase.text.mid(at + 700, 300), bold);
+        cursor.setCharFormat({});
+    }
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertText(prose);
+}
+
+QList<std::pair<int, int>> qtLines(const QTextBlock& block)
+{
+    QList<std::pair<int, int>> lines;
+    for (int i = 0; i < block.layout()->lineCount(); ++i)
+        lines.append({block.layout()->lineAt(i).textStart(), block.layout()->lineAt(i).textLength()});
+    return lines;
+}
+
+class LongParagraphs : public ::testing::TestWithParam<LongCase>
+{
+protected:
+    void SetUp() override
+    {
+        for (QTextEdit* edit : {&ours, &qts}) {
+            fillWith(*edit->document(), GetParam());
+            edit->resize(340, 260);
+            edit->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+        }
+        layout = new DocumentLayout(ours.document());
+        ours.document()->setDocumentLayout(layout);
+        ASSERT_TRUE(DocumentLayout::laidOutInSlices(block(ours)));
+    }
+    static QTextBlock block(QTextEdit& edit) { return edit.document()->findBlockByNumber(1); }
+
+    QTextEdit ours;
+    QTextEdit qts;
+    DocumentLayout* layout = nullptr;
+};
+
+TEST_P(LongParagraphs, LinesAndHeightAreThoseOfOneLayoutOfTheWholeParagraph)
+{
+    const QRectF qtPlace = qts.document()->documentLayout()->blockBoundingRect(block(qts));
+    EXPECT_EQ(layout->lineSpans(block(ours)), qtLines(block(qts)));
+    const QRectF place = layout->blockBoundingRect(block(ours));
+    EXPECT_EQ(place.top(), qtPlace.top());
+    EXPECT_NEAR(place.height(), qtPlace.height(), 1e-6);
+    // And the paragraph after it sits where Qt puts it.
+    const QTextBlock after = block(ours).next();
+    EXPECT_EQ(layout->blockBoundingRect(after).top(),
+              qts.document()->documentLayout()->blockBoundingRect(block(qts).next()).top());
+}
+
+TEST_P(LongParagraphs, LinesAndHitsAreWhereQtHasThem)
+{
+    qts.document()->documentLayout()->blockBoundingRect(block(qts));
+    const QTextLayout& qtLayout = *block(qts).layout();
+    const QPointF qtPlace = qtLayout.position();
+    const int base = block(ours).position();
+    QRandomGenerator random(3);
+    for (int probe = 0; probe < 60; ++probe) {
+        const int offset = random.bounded(block(ours).length());
+        SCOPED_TRACE(offset);
+        const QTextLine qtLine = qtLayout.lineForTextPosition(offset);
+        const DocumentLayout::Line line = layout->lineAt(base + offset);
+        EXPECT_EQ(line.start, base + qtLine.textStart());
+        EXPECT_EQ(line.end, base + qtLine.textStart() + qtLine.textLength());
+        EXPECT_EQ(line.rect, qtLine.rect().translated(qtPlace));
+        EXPECT_NEAR(line.caretX, qtPlace.x() + qtLine.cursorToX(offset), 1e-6);
+        // A point on the line finds what Qt finds there.
+        const QPointF point(random.bounded(300), line.rect.center().y());
+        EXPECT_EQ(layout->hitTest(point, Qt::FuzzyHit),
+                  qts.document()->documentLayout()->hitTest(point, Qt::FuzzyHit));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongParagraphs, ::testing::ValuesIn(longCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Edits anywhere in a long paragraph lay out again only what they touched; what they keep must be
+// what a fresh layout of the same text makes.
+TEST(LongParagraphEdits, KeptLinesMatchAFreshLayout)
+{
+    QTextEdit edit;
+    fillWith(*edit.document(), longCases()[2]);
+    edit.resize(340, 260);
+    QTextDocument& document = *edit.document();
+    auto* layout = new DocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    const QTextBlock paragraph = document.findBlockByNumber(1);
+    layout->lineSpans(paragraph); // all laid out
+    QTextCursor cursor(&document);
+    QRandomGenerator random(11);
+    for (int step = 0; step < 80; ++step) {
+        SCOPED_TRACE(step);
+        const int start = paragraph.position();
+        cursor.setPosition(start + random.bounded(paragraph.length()));
+        switch (random.bounded(4)) {
+        case 0:
+            cursor.insertText(prose.left(random.bounded(1, 40)));
+            break;
+        case 1:
+            cursor.insertText(QString(random.bounded(1, 3000), QLatin1Char('w')));
+            break;
+        case 2:
+            cursor.setPosition(std::min(start + paragraph.length() - 1,
+                                        cursor.position() + random.bounded(1, 2000)),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            break;
+        default: {
+            cursor.setPosition(std::min(start + paragraph.length() - 1,
+                                        cursor.position() + random.bounded(1, 500)),
+                               QTextCursor::KeepAnchor);
+            QTextCharFormat italic;
+            italic.setFontItalic(random.bounded(2) == 0);
+            cursor.mergeCharFormat(italic);
+        }
+        }
+        ASSERT_TRUE(DocumentLayout::laidOutInSlices(paragraph));
+        const std::unique_ptr<QTextDocument> copy(document.clone());
+        copy->setTextWidth(document.textWidth());
+        auto* fresh = new DocumentLayout(copy.get());
+        copy->setDocumentLayout(fresh);
+        const QTextBlock copied = copy->findBlockByNumber(1);
+        const auto kept = layout->lineSpans(paragraph);
+        const auto made = fresh->lineSpans(copied);
+        for (int i = 0; i < std::min(kept.size(), made.size()); ++i)
+            ASSERT_EQ(kept[i], made[i]) << "line " << i << " of " << made.size();
+        ASSERT_EQ(kept.size(), made.size());
+        ASSERT_NEAR(layout->blockBoundingRect(paragraph).height(),
+                    fresh->blockBoundingRect(copied).height(), 1e-6);
+    }
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QFont>
+#include <QTextFormat>
+#include <QTextOption>
+#include <deque>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QTextBlock;
+class QTextLayout;
+
+// How a paragraph's lines are set, the same for each slice of it.
+struct LineSettings
+{
+    QTextOption option;
+    QFont font;
+    double left = 0;      // of every line, from the frame's content edge
+    double lineWidth = 0; // of every line; the first is narrower or wider by its indent
+    double firstLineIndent = 0;
+    QTextBlockFormat format; // its line spacing
+};
+
+// A paragraph too long to lay out in one piece without freezing the window: a single line of a
+// large file, a word of a million letters. Its lines are laid out a slice of text at a time, in
+// order from its start and only as far as asked; what is not laid out yet counts with an
+// estimate. Each slice starts where a line starts, so its lines are those of the whole paragraph,
+// and of the slices only their places and heights are kept, and the layouts of the last few used,
+// so memory stays small however long the paragraph.
+class LongParagraph
+{
+public:
+    // Paragraphs this long and longer are laid out in slices.
+    static constexpr int MinLength = 16'384;
+    // A slice ends at the first line that starts past a multiple of this length.
+    static constexpr int SliceLength = 4'096;
+
+    struct Slice
+    {
+        int start; // in the paragraph's text
+        int length;
+        int lineCount;
+        double top; // from the paragraph's first line
+        double height;
+        double linesBottom; // of its last line, without the spacing below it
+        // Ends inside a line longer than a slice, which goes on in the next.
+        bool cut;
+    };
+
+    LongParagraph(LineSettings settings, int length, double estimatedHeightPerCharacter);
+    ~LongParagraph();
+    LongParagraph(LongParagraph&&) noexcept;
+    LongParagraph& operator=(LongParagraph&&) noexcept;
+
+    // Whether a paragraph is laid out in slices: it is long, and holds no pictures, which only
+    // the document's own layout of the paragraph can place.
+    static bool fits(const QTextBlock& block);
+
+    // Of what is laid out, and the estimate of the rest.
+    double height() const;
+    // As height(), but the last line without its spacing below, as a QTextLayout measures.
+    double linesHeight() const;
+    bool complete() const { return laidLength() == m_length; }
+    // The widest line laid out, from the frame's content edge.
+    double widest() const { return m_widest; }
+
+    // Each lays out slices until what it names is laid out, or the paragraph ends.
+    void layOutNext(const QTextBlock& block);
+    void layOutTo(const QTextBlock& block, double y);
+    void layOutToPosition(const QTextBlock& block, int position);
+
+    const std::vector<Slice>& slices() const { return m_slices; }
+    // The laid-out slice at y or holding the position (a slice's end is the next one's start);
+    // -1 when it is not laid out yet.
+    int sliceAt(double y) const;
+    int sliceHolding(int position) const;
+    // The slice's layout, at the slice's top. Lines past the slice's lineCount belong to the
+    // next slice and are not shown.
+    QTextLayout& layoutOf(const QTextBlock& block, int slice);
+
+    // Text changed in the paragraph: what follows the change is laid out again at once, up to
+    // where its lines meet those laid out before, and the rest is kept.
+    // Its lines are now set by `settings`.
+    void edited(const QTextBlock& block, LineSettings settings, int position, int removed,
+                int added);
+
+private:
+    struct Laid
+    {
+        std::unique_ptr<QTextLayout> layout;
+        int end;
+        int lineCount;
+        double height;
+        double linesBottom;
+        double widest;
+        bool cut;
+    };
+    // From `start`, a line's start, to the first line that starts at `meetAt` or past the next
+    // multiple of SliceLength; or, given a slice laid out before, to its end.
+    Laid layOutSlice(const QTextBlock& block, int start, int meetAt) const;
+    Laid layOutAgain(const QTextBlock& block, const Slice& slice) const;
+    Laid layOut(const QTextBlock& block, int start, int textEnd, int stopAt, int gridEnd) const;
+    int laidLength() const;
+    void keep(int slice, std::unique_ptr<QTextLayout> layout);
+
+    LineSettings m_settings;
+    int m_length;
+    double m_heightPerCharacter;
+    std::vector<Slice> m_slices;
+    // Slices laid out before an edit, past it: where new lines meet one of them, the rest is kept.
+    std::deque<Slice> m_before;
+    double m_widest = 0;
+    // The layouts last used, the most recent first.
+    std::list<std::pair<int, std::unique_ptr<QTextLayout>>> m_cache;
+};
