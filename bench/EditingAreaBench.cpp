@@ -4,10 +4,16 @@
 #include "RichEdit.h"
 #include "RichEditArea.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
 
 bool writeBenchFile(const QString& path, const std::string& content)
 {
@@ -36,4 +42,88 @@ qint64 openToPaintedMs(RichEdit& edit, const QString& path)
     RichEditArea(edit).load(readWholeFile(path));
     edit.viewport()->repaint();
     return timer.elapsed();
+}
+
+double peakMegabytes()
+{
+    // From /proc: getrusage would report the parent's peak too, which a child inherits across
+    // exec.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+LayoutWatch watchLayout(RichEdit& edit, qint64 watchedMs)
+{
+    // The gaps between the ticks of a 10 ms timer. The layout tells the document's height only
+    // now and then while it works, so the loop is watched for a fixed time.
+    QElapsedTimer sinceTick, total;
+    LayoutWatch watch;
+    int lastHeight = -1;
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        watch.longestStepMs = qMax(watch.longestStepMs, sinceTick.restart());
+        const int height = edit.verticalScrollBar()->maximum();
+        if (height != lastHeight) {
+            lastHeight = height;
+            watch.doneAfterMs = total.elapsed();
+        }
+        if (total.elapsed() > watchedMs)
+            loop.quit();
+    });
+    total.start();
+    sinceTick.start();
+    ticker.start();
+    loop.exec();
+    return watch;
+}
+
+void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&widget, &up);
+}
+
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+qint64 toPaintedMs(RichEdit& edit, const std::function<void()>& keys)
+{
+    QElapsedTimer timer;
+    timer.start();
+    keys();
+    edit.viewport()->repaint();
+    return timer.elapsed();
+}
+
+QByteArray repeated(RichEdit& edit, int runs, qint64 budgetMs, const std::function<void()>& keys,
+                    const std::function<void()>& after)
+{
+    std::vector<qint64> times;
+    QElapsedTimer budget;
+    budget.start();
+    while (int(times.size()) < runs && (times.empty() || budget.elapsed() < budgetMs)) {
+        times.push_back(toPaintedMs(edit, keys));
+        after();
+        settle();
+    }
+    std::sort(times.begin(), times.end());
+    QByteArray figures = QByteArray::number(times[times.size() / 2]) + " ms, worst " +
+                         QByteArray::number(times.back()) + " ms";
+    if (int(times.size()) < runs)
+        figures += " (" + QByteArray::number(qsizetype(times.size())) + " runs)";
+    return figures;
 }

@@ -3,8 +3,10 @@
 // What the benchmarks of the editing area share: each file measured in a process of its own, and
 // a file opened as Open does.
 #include <QStringList>
+#include <functional>
 #include <string>
 
+class QWidget;
 class RichEdit;
 
 // False when the file cannot be written.
@@ -17,3 +19,27 @@ bool runAlone(const QStringList& arguments, int timeoutMs = -1);
 
 // From reading the file to its text painted in the editing area.
 qint64 openToPaintedMs(RichEdit& edit, const QString& path);
+
+// The process's peak resident memory so far.
+double peakMegabytes();
+
+struct LayoutWatch
+{
+    qint64 longestStepMs = 0; // the longest the window went without answering
+    qint64 doneAfterMs = 0;   // when the document's height last changed
+};
+// Watches the event loop for a while as the layout goes on in the background.
+LayoutWatch watchLayout(RichEdit& edit, qint64 watchedMs = 15'000);
+
+// A key pressed and released on the widget.
+void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {});
+// Lets the event loop run for a while, so that the posted paints and layout steps of what came
+// before are not timed with what comes next.
+void settle();
+// From running `keys` to the editing area painted.
+qint64 toPaintedMs(RichEdit& edit, const std::function<void()>& keys);
+// Runs `keys` to painted up to `runs` times within the budget, `after` untimed after each: the
+// median and the worst, and how many runs when fewer.
+QByteArray repeated(RichEdit& edit, int runs, qint64 budgetMs, const std::function<void()>& keys,
+                    const std::function<void()>& after);

@@ -37,55 +37,6 @@
 
 namespace {
 
-// The process's peak resident memory so far. Read from /proc: getrusage would report the
-// parent's peak too, which a child inherits across exec.
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-struct Layout
-{
-    qint64 longestStepMs = 0;
-    qint64 doneAfterMs = 0; // when the document's height last changed
-};
-
-// The longest gap between the ticks of a 10 ms timer while Qt lays out the rest of the document
-// in the background. Qt tells the document's height only now and then while it works, so the
-// loop is watched for a fixed time, long enough for the largest file.
-Layout layOut(RichEdit& edit)
-{
-    constexpr qint64 watchedMs = 15'000;
-    QElapsedTimer sinceTick, total;
-    Layout layout;
-    int lastHeight = -1;
-    QEventLoop loop;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        layout.longestStepMs = qMax(layout.longestStepMs, sinceTick.restart());
-        const int height = edit.verticalScrollBar()->maximum();
-        if (height != lastHeight) {
-            lastHeight = height;
-            layout.doneAfterMs = total.elapsed();
-        }
-        if (total.elapsed() > watchedMs)
-            loop.quit();
-    });
-    total.start();
-    sinceTick.start();
-    ticker.start();
-    loop.exec();
-    return layout;
-}
-
 int measure(const QString& path)
 {
     const double baseline = peakMegabytes();
@@ -93,7 +44,7 @@ int measure(const QString& path)
     form.show();
     QCoreApplication::processEvents();
     const qint64 loadedMs = openToPaintedMs(*form.RichEdit1, path);
-    const Layout layout = layOut(*form.RichEdit1);
+    const LayoutWatch layout = watchLayout(*form.RichEdit1);
     const double peak = peakMegabytes();
 
     QElapsedTimer timer;
@@ -116,7 +67,7 @@ int measure(const QString& path)
         wordWrap->trigger();
         form.RichEdit1->viewport()->repaint();
         const qint64 switchedMs = timer.elapsed();
-        const Layout relayout = layOut(*form.RichEdit1);
+        const LayoutWatch relayout = watchLayout(*form.RichEdit1);
         std::printf("%s: word wrap %s, view at the %s: click to painted %lld ms; layout done %lld "
                     "ms later, longest event-loop step %lld ms\n",
                     qPrintable(QFileInfo(path).fileName()),

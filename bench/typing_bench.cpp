@@ -31,53 +31,6 @@ constexpr int Runs = 40;
 constexpr qint64 CaseBudgetMs = 4'000;
 constexpr int FileTimeoutMs = 5 * 60'000;
 
-void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-           const QString& text = {})
-{
-    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(&widget, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(&widget, &up);
-}
-
-// Lets the event loop run for a while, so that the posted paints and layout steps of what came
-// before are not timed with the next key.
-void settle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-qint64 toPaintedMs(RichEdit& edit, const std::function<void()>& keys)
-{
-    QElapsedTimer timer;
-    timer.start();
-    keys();
-    edit.viewport()->repaint();
-    return timer.elapsed();
-}
-
-// Runs `keys` to painted up to Runs times within the budget, `after` untimed after each.
-QByteArray repeated(RichEdit& edit, const std::function<void()>& keys,
-                    const std::function<void()>& after)
-{
-    std::vector<qint64> times;
-    QElapsedTimer budget;
-    budget.start();
-    while (times.size() < Runs && (times.empty() || budget.elapsed() < CaseBudgetMs)) {
-        times.push_back(toPaintedMs(edit, keys));
-        after();
-        settle();
-    }
-    std::sort(times.begin(), times.end());
-    QByteArray figures = QByteArray::number(times[times.size() / 2]) + " ms, worst " +
-                         QByteArray::number(times.back()) + " ms";
-    if (times.size() < Runs)
-        figures += " (" + QByteArray::number(qsizetype(times.size())) + " runs)";
-    return figures;
-}
-
 void placeCaret(RichEdit& edit, int position)
 {
     QTextCursor cursor(edit.document());
@@ -106,7 +59,7 @@ int measure(const QString& path)
         toPaintedMs(edit, [&] { press(edit, Qt::Key_End, Qt::ControlModifier); });
     placeCaret(edit, 0);
     const QByteArray pageDown = repeated(
-        edit, [&] { press(edit, Qt::Key_PageDown); }, [] {});
+        edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_PageDown); }, [] {});
     std::printf("%s: open to painted %lld ms; Ctrl+End just after %lld ms; PageDown from the top "
                 "median %s\n",
                 name.data(), openedMs, toEndMs, pageDown.data());
@@ -133,7 +86,8 @@ int measure(const QString& path)
         for (const Keystroke& keystroke : keystrokes) {
             placeCaret(edit, position);
             const QByteArray figures = repeated(
-                edit, [&] { press(edit, keystroke.key, keystroke.modifiers, keystroke.text); },
+                edit, Runs, CaseBudgetMs,
+                [&] { press(edit, keystroke.key, keystroke.modifiers, keystroke.text); },
                 [&] {
                     edit.undo();
                     placeCaret(edit, position);

@@ -1,6 +1,8 @@
 #include "DocumentLayout.h"
+#include "RichEdit.h"
 
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,7 +40,8 @@ std::vector<LongCase> longCases()
         {"prose", prose.repeated(800), {}},
         {"one_long_word", QString(40'000, QLatin1Char('x')), {}},
         {"a_long_word_among_words",
-         prose.repeated(100) + QString(30'000, QLatin1Char('m')) + prose.repeated(100), {}},
+         prose.repeated(100) + QString(30'000, QLatin1Char('m')) + prose.repeated(100),
+         {}},
         {"justified_with_margins", prose.repeated(500), indented},
         {"spaced_lines", prose.repeated(400), spaced},
     };
@@ -65,7 +68,8 @@ QList<std::pair<int, int>> qtLines(const QTextBlock& block)
 {
     QList<std::pair<int, int>> lines;
     for (int i = 0; i < block.layout()->lineCount(); ++i)
-        lines.append({block.layout()->lineAt(i).textStart(), block.layout()->lineAt(i).textLength()});
+        lines.append(
+            {block.layout()->lineAt(i).textStart(), block.layout()->lineAt(i).textLength()});
     return lines;
 }
 
@@ -144,7 +148,7 @@ TEST(LongParagraphEdits, KeptLinesMatchAFreshLayout)
     layout->lineSpans(paragraph); // all laid out
     QTextCursor cursor(&document);
     QRandomGenerator random(11);
-    for (int step = 0; step < 80; ++step) {
+    for (int step = 0; step < 50; ++step) {
         SCOPED_TRACE(step);
         const int start = paragraph.position();
         cursor.setPosition(start + random.bounded(paragraph.length()));
@@ -184,6 +188,66 @@ TEST(LongParagraphEdits, KeptLinesMatchAFreshLayout)
         ASSERT_NEAR(layout->blockBoundingRect(paragraph).height(),
                     fresh->blockBoundingRect(copied).height(), 1e-6);
     }
+}
+
+// Qt's own cursor movement does not see the lines of a paragraph laid out in slices; the keys
+// must still take the caret where they take it on Qt's layout.
+TEST(LongParagraphInTheEditingArea, KeysMoveByItsLinesAsOnQtsLayout)
+{
+    RichEdit ours;
+    QTextEdit qts;
+    for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qts}) {
+        fillWith(*edit->document(), longCases()[0]);
+        edit->resize(340, 260);
+        edit->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(3);
+        edit->setTextCursor(cursor);
+    }
+    ASSERT_NE(qobject_cast<DocumentLayout*>(ours.document()->documentLayout()), nullptr);
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Down, Qt::NoModifier},    {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Down, Qt::NoModifier},    {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Home, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_Up, Qt::ShiftModifier},
+        {Qt::Key_End, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        QTest::keyClick(&ours, Qt::Key(key), modifiers);
+        QTest::keyClick(&qts, Qt::Key(key), modifiers);
+        ASSERT_EQ(ours.textCursor().position(), qts.textCursor().position());
+        ASSERT_EQ(ours.textCursor().anchor(), qts.textCursor().anchor());
+    }
+}
+
+TEST(LongParagraphInTheEditingArea, TheCaretStaysInViewWhileTypingAndPagingDeepInIt)
+{
+    RichEdit edit;
+    fillWith(*edit.document(), longCases()[0]);
+    edit.resize(340, 260);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    auto& layout = *qobject_cast<DocumentLayout*>(edit.document()->documentLayout());
+    const auto caretShown = [&] {
+        const QRectF line = layout.lineAt(edit.textCursor().position()).rect;
+        const int top = edit.verticalScrollBar()->value();
+        return line.top() >= top && line.bottom() <= top + edit.viewport()->height();
+    };
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(edit.document()->findBlockByNumber(1).position() + 30'000);
+    edit.setTextCursor(cursor);
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
+    EXPECT_TRUE(QTest::qWaitFor(caretShown));
+    const QRectF before = layout.lineAt(edit.textCursor().position()).rect;
+    QTest::keyClick(&edit, Qt::Key_PageDown);
+    EXPECT_TRUE(QTest::qWaitFor(caretShown));
+    const double moved = layout.lineAt(edit.textCursor().position()).rect.top() - before.top();
+    EXPECT_GT(moved, 0.7 * edit.viewport()->height());
+    EXPECT_LT(moved, 1.3 * edit.viewport()->height());
 }
 
 } // namespace

@@ -290,24 +290,28 @@ DocumentLayout::Line DocumentLayout::lineAt(int position) const
 
 QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) const
 {
-    QList<std::pair<int, int>> spans;
     ensureLaidOut(block);
     LongParagraph* paragraph = longParagraph(block);
-    if (!paragraph) {
-        const QTextLayout* layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i)
-            spans.append({layout->lineAt(i).textStart(), layout->lineAt(i).textLength()});
-        return spans;
-    }
+    if (!paragraph)
+        return lineSpans(*block.layout());
     paragraph->layOutTo(block, Unbounded);
     grown(block, *paragraph);
     notifySize();
+    QList<std::pair<int, int>> spans;
     for (int i = 0; i < int(paragraph->slices().size()); ++i) {
         const LongParagraph::Slice& slice = paragraph->slices()[std::size_t(i)];
-        const QTextLayout& layout = paragraph->layoutOf(block, i);
-        for (int j = 0; j < slice.lineCount; ++j)
-            spans.append({slice.start + layout.lineAt(j).textStart(), layout.lineAt(j).textLength()});
+        for (const auto& [start, length] :
+             lineSpans(paragraph->layoutOf(block, i), slice.lineCount))
+            spans.append({slice.start + start, length});
     }
+    return spans;
+}
+
+QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextLayout& layout, int lineCount)
+{
+    QList<std::pair<int, int>> spans;
+    for (int i = 0; i < (lineCount < 0 ? layout.lineCount() : lineCount); ++i)
+        spans.append({layout.lineAt(i).textStart(), layout.lineAt(i).textLength()});
     return spans;
 }
 
@@ -380,8 +384,9 @@ bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
         if (LongParagraph::fits(block)) {
             const int length = block.length() - 1;
             LongParagraph& paragraph =
-                m_long.insert_or_assign(number, LongParagraph(lineSettings(block), length,
-                                                              m_heights.height(number) / length))
+                m_long
+                    .insert_or_assign(number, LongParagraph(lineSettings(block), length,
+                                                            m_heights.height(number) / length))
                     .first->second;
             paragraph.layOutNext(block);
             grown(block, paragraph);
@@ -466,8 +471,8 @@ void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
     }
 }
 
-void DocumentLayout::drawLayout(QPainter* painter, const PaintContext& context,
-                                QTextLayout& layout, int start, int end, const QRectF& clip) const
+void DocumentLayout::drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout,
+                                int start, int end, const QRectF& clip) const
 {
     QList<QTextLayout::FormatRange> selections;
     for (const Selection& selection : context.selections) {

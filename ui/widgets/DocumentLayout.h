@@ -54,6 +54,8 @@ public:
     Line lineAt(int position) const;
     // Each line of the paragraph as the start and length of its text.
     QList<std::pair<int, int>> lineSpans(const QTextBlock& block) const;
+    // Those of a layout's lines.
+    static QList<std::pair<int, int>> lineSpans(const QTextLayout& layout, int lineCount = -1);
     // Whether the paragraph is laid out in slices, whose lines the paragraph's own QTextLayout
     // does not have: Qt's cursor movement by lines and its caret rectangle do not see them.
     static bool laidOutInSlices(const QTextBlock& block) { return LongParagraph::fits(block); }
@@ -90,8 +92,8 @@ private:
     // Where the block's layout sits; puts the layout there.
     QPointF placeOf(const QTextBlock& block) const;
     void drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const;
-    void drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout,
-                    int start, int end, const QRectF& clip) const;
+    void drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout, int start,
+                    int end, const QRectF& clip) const;
     void drawListMarker(QPainter* painter, const PaintContext& context, const QTextBlock& block,
                         const QTextLine& line, QPointF layoutPosition) const;
     // The position at a point of the first lineCount lines; `position` is the layout's start.

@@ -190,8 +190,7 @@ void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int p
         layOutNext(block);
 }
 
-LongParagraph::Laid LongParagraph::layOutSlice(const QTextBlock& block, int start,
-                                              int meetAt) const
+LongParagraph::Laid LongParagraph::layOutSlice(const QTextBlock& block, int start, int meetAt) const
 {
     const int gridEnd = (start / SliceLength + 1) * SliceLength;
     return layOut(block, start, std::min(m_length, gridEnd + SliceLength), meetAt, gridEnd);
@@ -205,7 +204,7 @@ LongParagraph::Laid LongParagraph::layOutAgain(const QTextBlock& block, const Sl
 }
 
 LongParagraph::Laid LongParagraph::layOut(const QTextBlock& block, int start, int textEnd,
-                                         int stopAt, int gridEnd) const
+                                          int stopAt, int gridEnd) const
 {
     QString text = textBetween(block, start, textEnd);
     // A character outside the basic plane is not cut in two.

@@ -1,6 +1,7 @@
 #include "RichEdit.h"
 
 #include "BusyCursor.h"
+#include "CaretMoves.h"
 #include "DocumentLayout.h"
 #include "QtPictures.h"
 #include "SelectionMimeData.h"
@@ -20,6 +21,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -110,6 +112,9 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
         if (auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout()))
             layout->setViewTop(value);
     });
+    // After Qt's own scrolling to the caret, which does not find lines laid out in slices.
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::keepCaretVisible,
+            Qt::QueuedConnection);
     adoptDocument();
 }
 
@@ -216,14 +221,15 @@ QStringList RichEdit::displayedLines() const
 {
     QStringList lines;
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    auto* ours = qobject_cast<DocumentLayout*>(layout);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         // Lays the document out up to this block, which a hidden or fresh area has not done.
         layout->blockBoundingRect(block);
         const QString text = block.text();
-        const QTextLayout* lineLayout = block.layout();
-        for (int i = 0; i < lineLayout->lineCount(); ++i) {
-            const QTextLine line = lineLayout->lineAt(i);
-            QString lineText = text.mid(line.textStart(), line.textLength());
+        const auto spans =
+            ours ? ours->lineSpans(block) : DocumentLayout::lineSpans(*block.layout());
+        for (const auto& [start, length] : spans) {
+            QString lineText = text.mid(start, length);
             // A manual line break ends its line but is not part of the text.
             if (lineText.endsWith(QChar::LineSeparator))
                 lineText.chop(1);
@@ -258,7 +264,55 @@ void RichEdit::keyPressEvent(QKeyEvent* event)
         QApplication::beep();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    if (!moveThroughSlices(*event))
+        QTextEdit::keyPressEvent(event);
+}
+
+bool RichEdit::moveThroughSlices(const QKeyEvent& event)
+{
+    auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (!layout || (modifiers & ~Qt::ShiftModifier))
+        return false;
+    QTextCursor cursor = textCursor();
+    const std::optional<double> goalX =
+        cursor.position() == m_goalPosition ? m_goalX : std::nullopt;
+    const std::optional<CaretMove> move = caretMoveThroughSlices(
+        *layout, cursor.position(), event.key(), goalX, viewport()->height());
+    if (!move)
+        return false;
+    cursor.setPosition(move->position,
+                       modifiers ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    m_goalX = move->goalX;
+    m_goalPosition = move->position;
+    if (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown) {
+        QScrollBar& bar = *verticalScrollBar();
+        bar.setValue(bar.value() + (event.key() == Qt::Key_PageUp ? -1 : 1) * bar.pageStep());
+    }
+    keepCaretVisible();
+    return true;
+}
+
+void RichEdit::keepCaretVisible()
+{
+    auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
+    const QTextCursor cursor = textCursor();
+    if (!layout || !DocumentLayout::laidOutInSlices(cursor.block()))
+        return;
+    const DocumentLayout::Line line = layout->lineAt(cursor.position());
+    // The least scrolling that shows the caret, a few pixels beside it too, as Qt does.
+    const QRectF caret(line.caretX - 5, line.rect.top(), 11, line.rect.height());
+    const QRectF view(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                      QSizeF(viewport()->size()));
+    if (caret.top() < view.top())
+        verticalScrollBar()->setValue(int(std::floor(caret.top())));
+    else if (caret.bottom() > view.bottom())
+        verticalScrollBar()->setValue(int(std::ceil(caret.bottom() - view.height())));
+    if (caret.left() < view.left())
+        horizontalScrollBar()->setValue(int(std::floor(caret.left())));
+    else if (caret.right() > view.right())
+        horizontalScrollBar()->setValue(int(std::ceil(caret.right() - view.width())));
 }
 
 void RichEdit::inputMethodEvent(QInputMethodEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QTextEdit>
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -76,6 +77,10 @@ private:
     // Keeps our layout told where the view is, and the view where the text it shows went.
     void followLayout();
     void shiftView(int dy);
+    // Moves by lines and pages that Qt's own movement does not see; false for it to move.
+    bool moveThroughSlices(const QKeyEvent& event);
+    // Scrolls to the caret where Qt cannot find its line to show it.
+    void keepCaretVisible();
     // How many characters may still go in, in place of the selection.
     qint64 room() const;
     // Inserts in place of the selection, in one undo step; what goes beyond the text limit is
@@ -84,5 +89,9 @@ private:
     void insertWithinLimit(qint64 length, const std::function<void(QTextCursor&)>& insert);
 
     qint64 m_textLimit = InitialTextLimit;
+    // The x that moves up and down through such lines keep to, while the caret is where the
+    // last of them put it.
+    std::optional<double> m_goalX;
+    int m_goalPosition = -1;
     QMenu* m_popupMenu = nullptr;
 };

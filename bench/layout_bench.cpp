@@ -1,0 +1,131 @@
+// The editing area's layout on the files that are hardest for it (offscreen, 800x600): paragraphs
+// of one long word (50,000, 400,000 and a million letters), three 1 MB lines without a space, a
+// single 50 MB line of words, a million empty paragraphs, a million short lines and 200 MB of
+// plain text. For each: open to painted; Ctrl+End just after it; how long the window went without
+// answering while the layout went on, and when it was done; peak memory; a letter typed at the
+// end and at the start, and Down from the first line, each to painted.
+// Targets: the window answering within 100 ms throughout, keystrokes within 16 ms, memory in
+// proportion to the file.
+//
+// Run without arguments: it writes the files into a temporary folder and measures each in a fresh
+// process of its own.
+#include "Application.h"
+#include "BenchDocuments.h"
+#include "EditingAreaBench.h"
+#include "RichEdit.h"
+#include "W2kMain.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Runs = 20;
+constexpr qint64 CaseBudgetMs = 4'000;
+constexpr qint64 WatchedMs = 20'000;
+constexpr int FileTimeoutMs = 5 * 60'000;
+
+std::string letters(std::size_t count)
+{
+    std::string text(count, 'a');
+    for (std::size_t i = 0; i < count; ++i)
+        text[i] = char('a' + i % 26);
+    return text;
+}
+
+std::string repeatedText(const std::string& piece, std::size_t size)
+{
+    std::string text;
+    text.reserve(size + piece.size());
+    while (text.size() < size)
+        text += piece;
+    return text;
+}
+
+struct WorstCase
+{
+    const char* name;
+    std::function<std::string()> make;
+};
+
+const WorstCase worstCases[] = {
+    {"word-50k-letters.txt", [] { return letters(50'000); }},
+    {"word-400k-letters.txt", [] { return letters(400'000); }},
+    {"word-1M-letters.txt", [] { return letters(1'000'000); }},
+    {"three-1MB-lines.txt", [] { return repeatedText(letters(1'000'000) + "\n", 3'000'003); }},
+    {"single-line-50MB.txt", [] { return repeatedText("slovo ", 50'000'000); }},
+    {"million-empty-paragraphs.txt", [] { return std::string(1'000'000, '\n'); }},
+    {"million-short-lines.txt", [] { return repeatedText("krátký řádek\n", 14'000'000); }},
+    {"plain-200MB.txt", [] { return czechPlainText(200'000'000); }},
+};
+
+int measure(const QString& path)
+{
+    TZir2iZidForm form;
+    form.resize(800, 600);
+    form.show();
+    form.activateWindow();
+    RichEdit& edit = *form.RichEdit1;
+    edit.setFocus();
+    settle();
+    const QByteArray name = QFileInfo(path).fileName().toUtf8();
+    const double fileMegabytes = double(QFile(path).size()) / (1024.0 * 1024.0);
+
+    const qint64 openedMs = openToPaintedMs(edit, path);
+    const qint64 toEndMs =
+        toPaintedMs(edit, [&] { press(edit, Qt::Key_End, Qt::ControlModifier); });
+    const LayoutWatch watch = watchLayout(edit, WatchedMs);
+    const double peak = peakMegabytes();
+    std::printf("%s, %.1f MiB: open to painted %lld ms; Ctrl+End just after %lld ms; then the "
+                "longest event-loop step %lld ms, layout done %lld ms later; peak memory %.0f MiB "
+                "(%.1f times the file)\n",
+                name.data(), fileMegabytes, openedMs, toEndMs, watch.longestStepMs,
+                watch.doneAfterMs, peak, peak / fileMegabytes);
+
+    const auto typed = [&] { press(edit, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); };
+    const auto undone = [&] { edit.undo(); };
+    const QByteArray atEnd = repeated(edit, Runs, CaseBudgetMs, typed, undone);
+    press(edit, Qt::Key_Home, Qt::ControlModifier);
+    settle();
+    const QByteArray atStart = repeated(edit, Runs, CaseBudgetMs, typed, undone);
+    const QByteArray down = repeated(
+        edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Down); },
+        [&] { press(edit, Qt::Key_Home, Qt::ControlModifier); });
+    std::printf("%s: a letter at the end median %s; at the start median %s; Down from the first "
+                "line median %s\n",
+                name.data(), atEnd.data(), atStart.data(), down.data());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--measure") {
+        Application application(argc, argv);
+        return measure(QString::fromLocal8Bit(argv[2]));
+    }
+
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    std::printf("Targets: no event-loop step over 100 ms, every keystroke within 16 ms.\n");
+    int failed = 0;
+    for (const WorstCase& worstCase : worstCases) {
+        const QString path = folder.filePath(QString::fromLatin1(worstCase.name));
+        const bool written = writeBenchFile(path, worstCase.make());
+        if (!written || !runAlone({QStringLiteral("--measure"), path}, FileTimeoutMs)) {
+            std::printf("%s: not measured (failed, or stopped after %d s)\n", worstCase.name,
+                        FileTimeoutMs / 1000);
+            ++failed;
+        }
+        QFile::remove(path);
+    }
+    return failed == 0 ? 0 : 1;
+}

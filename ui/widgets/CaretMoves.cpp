@@ -1,0 +1,65 @@
+#include "CaretMoves.h"
+
+#include "DocumentLayout.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, int position, int key,
+                                                std::optional<double> goalX, double pageHeight)
+{
+    const QTextDocument& document = *layout.document();
+    const QTextBlock block = document.findBlock(position);
+    const DocumentLayout::Line line = layout.lineAt(position);
+    const int blockEnd = block.position() + block.length() - 1;
+    const double x = goalX.value_or(line.caretX);
+    const auto at = [&](double y) {
+        return CaretMove{layout.hitTest(QPointF(x, y), Qt::FuzzyHit), x};
+    };
+    const bool sliced = DocumentLayout::laidOutInSlices(block);
+    switch (key) {
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        if (!sliced)
+            return {};
+        // A line that wraps ends before the space it broke at, as in Qt.
+        const bool wraps = line.end < blockEnd && line.end > line.start &&
+                           document.characterAt(line.end - 1).isSpace();
+        const int target = key == Qt::Key_Home ? line.start : wraps ? line.end - 1 : line.end;
+        return CaretMove{target, layout.lineAt(target).caretX};
+    }
+    case Qt::Key_Up: {
+        const bool first = line.start == block.position();
+        const QTextBlock previous = block.previous();
+        const bool intoSliced =
+            first && previous.isValid() && DocumentLayout::laidOutInSlices(previous);
+        if (!sliced && !intoSliced)
+            return {};
+        if (first && !previous.isValid())
+            return CaretMove{position, x};
+        // The position before a line's start is on the line above.
+        return at(layout.lineAt(line.start - 1).rect.center().y());
+    }
+    case Qt::Key_Down: {
+        const bool last = line.end >= blockEnd;
+        const QTextBlock next = block.next();
+        const bool intoSliced = last && next.isValid() && DocumentLayout::laidOutInSlices(next);
+        if (!sliced && !intoSliced)
+            return {};
+        if (last && !next.isValid())
+            return CaretMove{position, x};
+        return at(layout.lineAt(last ? next.position() : line.end).rect.center().y());
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const double y =
+            line.rect.center().y() + (key == Qt::Key_PageUp ? -pageHeight : pageHeight);
+        const CaretMove move = at(y);
+        if (!sliced && !DocumentLayout::laidOutInSlices(document.findBlock(move.position)))
+            return {};
+        return move;
+    }
+    default:
+        return {};
+    }
+}
