@@ -1,6 +1,7 @@
 #include "LongParagraph.h"
 
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
@@ -11,7 +12,9 @@ namespace {
 // Layouts kept for drawing and hit tests: a screen shows two or three slices.
 constexpr std::size_t CachedLayouts = 8;
 // Slices laid out at once after an edit, looking for the lines laid out before.
-constexpr int SlicesToMeet = 4;
+constexpr int SlicesToMeet = 2;
+// A line that starts with a word this long is tried broken anywhere first (see layOut()).
+constexpr int LongWord = 64;
 
 QString textBetween(const QTextBlock& block, int from, int to)
 {
@@ -217,13 +220,39 @@ LongParagraph::Laid LongParagraph::layOut(const QTextBlock& block, int start, in
     layout.setCacheEnabled(true);
     layout.setTextOption(m_settings.option);
     layout.setFormats(formatsBetween(block, start, textEnd));
+    // Qt breaks a word longer than the line only after measuring it whole for each of its lines,
+    // which takes minutes for a word of a million letters. A line that starts with a long word is
+    // laid out broken anywhere; if the word ends on it after all, as usual.
+    const QTextOption::WrapMode wrap = m_settings.option.wrapMode();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int nextBreak = 0;
+    const auto setWrap = [&](QTextOption::WrapMode mode) {
+        QTextOption option = m_settings.option;
+        option.setWrapMode(mode);
+        layout.setTextOption(option);
+    };
     double y = 0;
     bool stopped = false;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         const int lineStart = start + line.textStart();
         const double indent = lineStart == 0 ? m_settings.firstLineIndent : 0;
-        line.setLineWidth(std::max(0.0, m_settings.lineWidth - indent));
+        const double width = std::max(0.0, m_settings.lineWidth - indent);
+        if (wrap == QTextOption::WrapAtWordBoundaryOrAnywhere && nextBreak <= line.textStart()) {
+            breaks.setPosition(line.textStart());
+            nextBreak = breaks.toNextBoundary();
+            if (nextBreak < 0)
+                nextBreak = int(text.size());
+        }
+        if (wrap == QTextOption::WrapAtWordBoundaryOrAnywhere &&
+            nextBreak - line.textStart() > LongWord) {
+            setWrap(QTextOption::WrapAnywhere);
+            line.setLineWidth(width);
+            setWrap(wrap);
+            if (line.textStart() + line.textLength() >= nextBreak)
+                line.setLineWidth(width);
+        } else
+            line.setLineWidth(width);
         line.setPosition(QPointF(m_settings.left + indent, y));
         if (line.lineNumber() > 0 && (lineStart == stopAt || lineStart >= gridEnd)) {
             laid.end = lineStart;

@@ -70,6 +70,17 @@ bool onOurLayout(QTextDocument& document)
 }
 
 // Our layout where it can lay the document out, which is everywhere but in tables: Qt's there.
+// Set directly, in place of the layout before, so that Qt makes no layout of its own in between:
+// it would lay out at once the paragraphs at the start, however long.
+void setFittingLayout(QTextDocument& document, const QVariant& cursorWidth)
+{
+    const bool hasTables = !document.rootFrame()->childFrames().isEmpty();
+    document.setDocumentLayout(hasTables ? nullptr : new DocumentLayout(&document));
+    if (cursorWidth.isValid())
+        document.documentLayout()->setProperty("cursorWidth", cursorWidth);
+}
+
+// The same after an edit, which may bring or take tables.
 void useFittingLayout(QTextDocument& document)
 {
     QAbstractTextDocumentLayout* current = document.documentLayout();
@@ -77,29 +88,24 @@ void useFittingLayout(QTextDocument& document)
     const bool ours = qobject_cast<DocumentLayout*>(current) != nullptr;
     if (dynamic_cast<PausedLayout*>(current) || hasTables != ours)
         return;
-    const QVariant cursorWidth = current->property("cursorWidth");
-    // Qt makes a layout of its own when asked for one, and lays out from the start.
-    document.setDocumentLayout(hasTables ? nullptr : new DocumentLayout(&document));
-    document.documentLayout()->setProperty("cursorWidth", cursorWidth);
+    setFittingLayout(document, current->property("cursorWidth"));
 }
 
 class LayoutPause
 {
 public:
-    explicit LayoutPause(QTextDocument& document) : m_document(document)
+    explicit LayoutPause(QTextDocument& document)
+        : m_document(document), m_cursorWidth(document.documentLayout()->property("cursorWidth"))
     {
         m_document.setDocumentLayout(new PausedLayout(&m_document));
     }
-    ~LayoutPause()
-    {
-        m_document.setDocumentLayout(nullptr);
-        useFittingLayout(m_document);
-    }
+    ~LayoutPause() { setFittingLayout(m_document, m_cursorWidth); }
     LayoutPause(const LayoutPause&) = delete;
     LayoutPause& operator=(const LayoutPause&) = delete;
 
 private:
     QTextDocument& m_document;
+    const QVariant m_cursorWidth;
 };
 
 } // namespace
@@ -170,6 +176,7 @@ void RichEdit::loadContent(const QByteArray& fileContent)
     loaded->setUndoRedoEnabled(true);
     loaded->setModified(false);
     loaded->setParent(this);
+    setFittingLayout(*loaded, document()->documentLayout()->property("cursorWidth"));
     // The widget's first document belongs to it and goes when replaced; a loaded one is ours.
     QPointer<QTextDocument> previous = document();
     const bool previousIsOurs = previous->parent() == this;
