@@ -4,10 +4,16 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <iterator>
 
 std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, int position, int key,
                                                 std::optional<double> goalX, double pageHeight)
 {
+    const int keys[] = {Qt::Key_Home, Qt::Key_End,    Qt::Key_Up,
+                        Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
+        return {};
     const QTextDocument& document = *layout.document();
     const QTextBlock block = document.findBlock(position);
     const DocumentLayout::Line line = layout.lineAt(position);
@@ -59,7 +65,6 @@ std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, in
             return {};
         return move;
     }
-    default:
-        return {};
     }
+    return {};
 }

@@ -2,7 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
-#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 #include <climits>
@@ -16,12 +16,16 @@ constexpr int SlicesToMeet = 2;
 // A line that starts with a word this long is tried broken anywhere first (see layOut()).
 constexpr int LongWord = 64;
 
+// Read a character at a time: a QTextCursor would have Qt analyse the whole paragraph's text,
+// and a fragment may be all of it.
 QString textBetween(const QTextBlock& block, int from, int to)
 {
-    QTextCursor cursor(block);
-    cursor.setPosition(block.position() + from);
-    cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
-    return cursor.selectedText();
+    QString text;
+    text.reserve(to - from);
+    const QTextDocument& document = *block.document();
+    for (int at = block.position() + from; at < block.position() + to; ++at)
+        text.append(document.characterAt(at));
+    return text;
 }
 
 QList<QTextLayout::FormatRange> formatsBetween(const QTextBlock& block, int from, int to)
