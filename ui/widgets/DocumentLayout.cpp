@@ -1,17 +1,16 @@
 #include "DocumentLayout.h"
 
+#include "ImageHandler.h"
+
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
-#include <QTextObjectInterface>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -25,49 +24,6 @@ constexpr int QuickChangeBlocks = 256;
 constexpr qint64 BackgroundStepMs = 5;
 // What Qt's widgets take for "everything below": larger values overflow their integer rectangles.
 constexpr double Unbounded = 1e9;
-
-// Pictures are image objects drawn from the document's image resources; Qt's own handler is
-// private to its layout.
-class ImageHandler : public QObject, public QTextObjectInterface
-{
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-public:
-    using QObject::QObject;
-
-    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
-    {
-        const QTextImageFormat image = format.toImageFormat();
-        const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
-        const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
-        if (hasWidth && hasHeight)
-            return {image.width(), image.height()};
-        // One side given: the other keeps the picture's proportions.
-        const QSizeF natural = imageOf(*document, image).size();
-        if (natural.isEmpty())
-            return {hasWidth ? image.width() : 0, hasHeight ? image.height() : 0};
-        if (hasWidth)
-            return {image.width(), natural.height() * image.width() / natural.width()};
-        if (hasHeight)
-            return {natural.width() * image.height() / natural.height(), image.height()};
-        return natural;
-    }
-
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
-                    const QTextFormat& format) override
-    {
-        painter->drawImage(rect, imageOf(*document, format.toImageFormat()));
-    }
-
-private:
-    static QImage imageOf(QTextDocument& document, const QTextImageFormat& format)
-    {
-        const QVariant resource =
-            document.resource(QTextDocument::ImageResource, QUrl(format.name()));
-        return resource.userType() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
-                                                         : resource.value<QImage>();
-    }
-};
 
 } // namespace
 
@@ -585,5 +541,3 @@ void DocumentLayout::notifySize() const
     m_notifiedSize = size;
     emit const_cast<DocumentLayout*>(this)->documentSizeChanged(size);
 }
-
-#include "DocumentLayout.moc"
