@@ -111,6 +111,7 @@ TEST_P(LongParagraphs, LinesAndHeightAreThoseOfOneLayoutOfTheWholeParagraph)
 TEST_P(LongParagraphs, LinesAndHitsAreWhereQtHasThem)
 {
     qts.document()->documentLayout()->blockBoundingRect(block(qts));
+    layout->lineSpans(block(ours)); // in order, not ahead of the lines before
     const QTextLayout& qtLayout = *block(qts).layout();
     const QPointF qtPlace = qtLayout.position();
     const int base = block(ours).position();
@@ -139,18 +140,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongParagraphs, ::testing::ValuesIn(longCases())
 TEST(LongParagraphEdits, KeptLinesMatchAFreshLayout)
 {
     QTextEdit edit;
-    fillWith(*edit.document(), longCases()[2]);
+    fillWith(*edit.document(),
+             {"mixed",
+              prose.repeated(300) + QString(30'000, QLatin1Char('m')) + prose.repeated(300),
+              {}});
     edit.resize(340, 260);
     QTextDocument& document = *edit.document();
     auto* layout = new DocumentLayout(&document);
     document.setDocumentLayout(layout);
     const QTextBlock paragraph = document.findBlockByNumber(1);
-    layout->lineSpans(paragraph); // all laid out
     QTextCursor cursor(&document);
     QRandomGenerator random(11);
     for (int step = 0; step < 50; ++step) {
         SCOPED_TRACE(step);
         const int start = paragraph.position();
+        if (step % 3 == 0) {
+            // Nothing laid out yet, then lines far ahead of those laid out in order.
+            layout = new DocumentLayout(&document);
+            document.setDocumentLayout(layout);
+            layout->lineAt(start + random.bounded(paragraph.length()));
+        }
         cursor.setPosition(start + random.bounded(paragraph.length()));
         switch (random.bounded(4)) {
         case 0:
@@ -190,6 +199,43 @@ TEST(LongParagraphEdits, KeptLinesMatchAFreshLayout)
     }
 }
 
+// A jump far into a long paragraph lays out lines there at once, not all the lines before them;
+// laid out in order in the background, they become the paragraph's own.
+TEST(LongParagraphJumps, LinesFarAheadAtOnceAndTheParagraphsOwnLater)
+{
+    QTextEdit edit;
+    fillWith(*edit.document(), {"prose", prose.repeated(4000), {}});
+    edit.resize(340, 260);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    auto* layout = new DocumentLayout(edit.document());
+    edit.document()->setDocumentLayout(layout);
+    const QTextBlock paragraph = edit.document()->findBlockByNumber(1);
+    const int end = paragraph.position() + paragraph.length() - 1;
+
+    const std::unique_ptr<QTextDocument> copy(edit.document()->clone());
+    copy->setTextWidth(edit.document()->textWidth());
+    auto* inOrder = new DocumentLayout(copy.get());
+    copy->setDocumentLayout(inOrder);
+    const QTextBlock copied = copy->findBlockByNumber(1);
+    inOrder->lineSpans(copied);
+
+    const DocumentLayout::Line atEnd = layout->lineAt(end);
+    EXPECT_EQ(atEnd.end, end);
+    EXPECT_LT(atEnd.start, end);
+    const double height = inOrder->blockBoundingRect(copied).height();
+    EXPECT_NE(layout->blockBoundingRect(paragraph).height(), height)
+        << "the lines before the end are not laid out yet";
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return layout->blockBoundingRect(paragraph).height() == height; }, 20'000));
+    const DocumentLayout::Line laid = layout->lineAt(end);
+    const DocumentLayout::Line expected = inOrder->lineAt(end);
+    EXPECT_EQ(laid.start, expected.start);
+    EXPECT_EQ(laid.rect, expected.rect);
+    EXPECT_EQ(layout->lineSpans(paragraph), inOrder->lineSpans(copied));
+}
+
 // Qt's own cursor movement does not see the lines of a paragraph laid out in slices; the keys
 // must still take the caret where they take it on Qt's layout.
 TEST(LongParagraphInTheEditingArea, KeysMoveByItsLinesAsOnQtsLayout)
@@ -205,7 +251,10 @@ TEST(LongParagraphInTheEditingArea, KeysMoveByItsLinesAsOnQtsLayout)
         cursor.setPosition(3);
         edit->setTextCursor(cursor);
     }
-    ASSERT_NE(qobject_cast<DocumentLayout*>(ours.document()->documentLayout()), nullptr);
+    auto* layout = qobject_cast<DocumentLayout*>(ours.document()->documentLayout());
+    ASSERT_NE(layout, nullptr);
+    // In order: lines laid out ahead of them, where Ctrl+End goes, may differ until then.
+    layout->lineSpans(ours.document()->findBlockByNumber(1));
     const std::pair<int, Qt::KeyboardModifiers> keys[] = {
         {Qt::Key_Down, Qt::NoModifier},    {Qt::Key_Down, Qt::NoModifier},
         {Qt::Key_Down, Qt::NoModifier},    {Qt::Key_End, Qt::NoModifier},

@@ -82,8 +82,8 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
     if (!paragraph)
         return hitInLines(*block.layout(), block.layout()->lineCount(), local, accuracy,
                           block.position());
-    const int index = std::max(0, paragraph->sliceAt(local.y()));
-    const LongParagraph::Slice& slice = paragraph->slices()[std::size_t(index)];
+    const int index = std::clamp(paragraph->sliceAt(local.y()), 0, paragraph->sliceCount() - 1);
+    const LongParagraph::Slice slice = paragraph->slice(index);
     return hitInLines(const_cast<LongParagraph*>(paragraph)->layoutOf(block, index),
                       slice.lineCount, local - QPointF(0, slice.top), accuracy,
                       block.position() + slice.start);
@@ -224,7 +224,7 @@ DocumentLayout::Line DocumentLayout::lineAt(int position) const
         grown(block, *paragraph);
         notifySize();
         const int index = paragraph->sliceHolding(relative);
-        const LongParagraph::Slice& slice = paragraph->slices()[std::size_t(index)];
+        const LongParagraph::Slice slice = paragraph->slice(index);
         layout = &paragraph->layoutOf(block, index);
         at += QPointF(0, slice.top);
         start += slice.start;
@@ -250,12 +250,12 @@ QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) co
     LongParagraph* paragraph = longParagraph(block);
     if (!paragraph)
         return lineSpans(*block.layout());
-    paragraph->layOutTo(block, Unbounded);
+    paragraph->layOutAll(block);
     grown(block, *paragraph);
     notifySize();
     QList<std::pair<int, int>> spans;
-    for (int i = 0; i < int(paragraph->slices().size()); ++i) {
-        const LongParagraph::Slice& slice = paragraph->slices()[std::size_t(i)];
+    for (int i = 0; i < paragraph->sliceCount(); ++i) {
+        const LongParagraph::Slice slice = paragraph->slice(i);
         for (const auto& [start, length] :
              lineSpans(paragraph->layoutOf(block, i), slice.lineCount))
             spans.append({slice.start + start, length});
@@ -407,10 +407,9 @@ void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
         drawLayout(painter, context, *layout, start, end, context.clip);
         return;
     }
-    const std::vector<LongParagraph::Slice>& slices = paragraph->slices();
     const double top = context.clip.isValid() ? context.clip.top() - place.y() : 0;
-    for (int i = std::max(0, paragraph->sliceAt(top)); i < int(slices.size()); ++i) {
-        const LongParagraph::Slice& slice = slices[std::size_t(i)];
+    for (int i = paragraph->sliceAt(top); i < paragraph->sliceCount(); ++i) {
+        const LongParagraph::Slice slice = paragraph->slice(i);
         if (context.clip.isValid() && place.y() + slice.top > context.clip.bottom())
             break;
         QTextLayout& layout = paragraph->layoutOf(block, i);
@@ -421,7 +420,7 @@ void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
         QRectF clip(-Unbounded, place.y() + slice.top, 2 * Unbounded, slice.height - 0.01);
         if (context.clip.isValid())
             clip = clip.intersected(context.clip);
-        const bool last = i == int(slices.size()) - 1 && paragraph->complete();
+        const bool last = slice.start + slice.length == block.length() - 1;
         drawLayout(painter, context, layout, start + slice.start,
                    last ? end : start + slice.start + slice.length, clip);
     }
@@ -512,12 +511,19 @@ void DocumentLayout::layOutInBackground()
         if (!ensureLaidOut(block))
             continue;
         LongParagraph* paragraph = longParagraph(block);
+        // The view inside a long paragraph stays on the text at its top.
+        const int shown = m_backgroundFrom == firstShown && paragraph
+                              ? paragraph->positionAt(m_viewTop - placeOf(block).y())
+                              : -1;
+        const double shownAt = shown >= 0 ? paragraph->yOf(block, shown) : 0;
         while (paragraph && !paragraph->complete() && step.elapsed() < BackgroundStepMs)
             paragraph->layOutNext(block);
         if (paragraph)
             grown(block, *paragraph);
         if (m_backgroundFrom < firstShown)
             shift += m_heights.height(m_backgroundFrom) - before;
+        else if (shown >= 0)
+            shift += paragraph->yOf(block, shown) - shownAt;
         if (paragraph && !paragraph->complete())
             break;
     }

@@ -15,6 +15,9 @@ constexpr std::size_t CachedLayouts = 8;
 constexpr int SlicesToMeet = 2;
 // A line that starts with a word this long is tried broken anywhere first (see layOut()).
 constexpr int LongWord = 64;
+// Asked for lines this many characters past those laid out in order, the layout lays out lines
+// there at once, from a place where a line may start, instead of all the lines before them.
+constexpr int JumpLength = 32 * LongParagraph::SliceLength;
 
 // Read a character at a time: a QTextCursor would have Qt analyse the whole paragraph's text,
 // and a fragment may be all of it.
@@ -66,12 +69,36 @@ bool LongParagraph::fits(const QTextBlock& block)
     return true;
 }
 
-double LongParagraph::height() const
+double LongParagraph::laidHeight() const
+{
+    return m_slices.empty() ? 0 : m_slices.back().top + m_slices.back().height;
+}
+
+int LongParagraph::laidLength() const
+{
+    return m_slices.empty() ? 0 : m_slices.back().start + m_slices.back().length;
+}
+
+double LongParagraph::perCharacter() const
 {
     const int laid = laidLength();
-    const double laidHeight = m_slices.empty() ? 0 : m_slices.back().top + m_slices.back().height;
-    const double perCharacter = laid > 0 ? laidHeight / laid : m_heightPerCharacter;
-    return laidHeight + (m_length - laid) * perCharacter;
+    return laid > 0 ? laidHeight() / laid : m_heightPerCharacter;
+}
+
+double LongParagraph::aheadTop() const
+{
+    // Never over the lines laid out in order, which push it down when they grow past it.
+    return std::max(m_aheadTop, laidHeight());
+}
+
+double LongParagraph::height() const
+{
+    if (m_ahead.empty())
+        return laidHeight() + (m_length - laidLength()) * perCharacter();
+    const Slice& first = m_ahead.front();
+    const Slice& last = m_ahead.back();
+    return aheadTop() + (last.top + last.height - first.top) +
+           (m_length - last.start - last.length) * perCharacter();
 }
 
 double LongParagraph::linesHeight() const
@@ -82,9 +109,13 @@ double LongParagraph::linesHeight() const
     return last.top + last.linesBottom;
 }
 
-int LongParagraph::laidLength() const
+LongParagraph::Slice LongParagraph::slice(int index) const
 {
-    return m_slices.empty() ? 0 : m_slices.back().start + m_slices.back().length;
+    if (index < int(m_slices.size()))
+        return m_slices[std::size_t(index)];
+    Slice ahead = m_ahead[std::size_t(index) - m_slices.size()];
+    ahead.top = aheadTop() + ahead.top - m_ahead.front().top;
+    return ahead;
 }
 
 void LongParagraph::layOutNext(const QTextBlock& block)
@@ -92,76 +123,198 @@ void LongParagraph::layOutNext(const QTextBlock& block)
     const int start = laidLength();
     if (start >= m_length)
         return;
-    Laid laid = layOutSlice(block, start, m_before.empty() ? -1 : m_before.front().start);
-    const double top = m_slices.empty() ? 0 : m_slices.back().top + m_slices.back().height;
-    m_slices.push_back(
-        {start, laid.end - start, laid.lineCount, top, laid.height, laid.linesBottom, laid.cut});
+    Laid laid = layOutSlice(block, start, m_ahead.empty() ? -1 : m_ahead.front().start);
+    m_slices.push_back({start, laid.end - start, laid.lineCount, laidHeight(), laid.height,
+                        laid.linesBottom, laid.cut});
     m_widest = std::max(m_widest, laid.widest);
-    keep(int(m_slices.size()) - 1, std::move(laid.layout));
+    keep(start, laid.end, std::move(laid.layout));
     // Those the new lines went past can no longer meet them.
-    while (!m_before.empty() && m_before.front().start < laid.end)
-        m_before.pop_front();
-    if (!m_before.empty() && m_before.front().start == laid.end) {
-        // The lines meet those laid out before the edit: from here on they are the same.
-        for (Slice slice : m_before) {
-            slice.top = m_slices.back().top + m_slices.back().height;
+    while (!m_ahead.empty() && m_ahead.front().start < laid.end) {
+        const double droppedTop = m_ahead.front().top;
+        m_ahead.pop_front();
+        if (!m_ahead.empty())
+            m_aheadTop += m_ahead.front().top - droppedTop;
+    }
+    if (!m_ahead.empty() && m_ahead.front().start == laid.end) {
+        // The lines meet those laid out ahead: from here on they are the same.
+        const double shift = laidHeight() - m_ahead.front().top;
+        for (Slice slice : m_ahead) {
+            slice.top += shift;
             m_slices.push_back(slice);
         }
-        m_before.clear();
+        m_ahead.clear();
     }
 }
-
 void LongParagraph::layOutTo(const QTextBlock& block, double y)
 {
-    while (!complete() && (m_slices.empty() || m_slices.back().top + m_slices.back().height <= y))
-        layOutNext(block);
+    while (!complete() && y >= laidHeight()) {
+        const double aheadBottom =
+            m_ahead.empty() ? 0 : slice(sliceCount() - 1).top + m_ahead.back().height;
+        const bool toTheEnd = aheadEnd() == m_length;
+        if (!m_ahead.empty() && y >= aheadTop() && (y < aheadBottom || toTheEnd))
+            return;
+        const int near =
+            int(std::min<double>((y - laidHeight()) / perCharacter(), m_length - laidLength()));
+        if (near < JumpLength)
+            layOutNext(block);
+        else if (!m_ahead.empty() && y >= aheadBottom &&
+                 (y - aheadBottom) / perCharacter() < JumpLength)
+            extendAhead(block);
+        else
+            jumpTo(block, laidLength() + near);
+    }
 }
 
 void LongParagraph::layOutToPosition(const QTextBlock& block, int position)
 {
-    while (!complete() && laidLength() <= position)
+    while (!complete() && position >= laidLength()) {
+        if (!m_ahead.empty() && position >= m_ahead.front().start &&
+            (position < aheadEnd() || aheadEnd() == m_length))
+            return;
+        if (position - laidLength() < JumpLength)
+            layOutNext(block);
+        else if (!m_ahead.empty() && position >= aheadEnd() && position - aheadEnd() < JumpLength)
+            extendAhead(block);
+        else
+            jumpTo(block, position);
+    }
+}
+
+void LongParagraph::layOutAll(const QTextBlock& block)
+{
+    while (!complete())
         layOutNext(block);
+}
+
+int LongParagraph::aheadEnd() const
+{
+    return m_ahead.empty() ? laidLength() : m_ahead.back().start + m_ahead.back().length;
+}
+
+void LongParagraph::extendAhead(const QTextBlock& block)
+{
+    const int start = aheadEnd();
+    if (start >= m_length)
+        return;
+    Laid laid = layOutSlice(block, start, -1);
+    const Slice& last = m_ahead.back();
+    m_ahead.push_back({start, laid.end - start, laid.lineCount, last.top + last.height, laid.height,
+                       laid.linesBottom, laid.cut});
+    m_widest = std::max(m_widest, laid.widest);
+    keep(start, laid.end, std::move(laid.layout));
+}
+
+void LongParagraph::jumpTo(const QTextBlock& block, int position)
+{
+    // From where a line may start a little before the position: the lines are those of the
+    // paragraph once the lines laid out in order meet them, and are replaced where they do not.
+    const int windowStart = std::max(laidLength(), position - LongWord * 4);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line,
+                               textBetween(block, windowStart, std::min(m_length, position + 1)));
+    breaks.setPosition(position - windowStart);
+    if (position >= m_length || !breaks.isAtBoundary())
+        breaks.toPreviousBoundary();
+    const int start = windowStart + std::max(0, int(breaks.position()));
+    const int meetAt =
+        !m_ahead.empty() && start < m_ahead.front().start ? m_ahead.front().start : -1;
+    std::deque<Slice> island;
+    double y = 0;
+    for (int at = start; at < m_length && at <= position;) {
+        Laid laid = layOutSlice(block, at, meetAt);
+        island.push_back(
+            {at, laid.end - at, laid.lineCount, y, laid.height, laid.linesBottom, laid.cut});
+        m_widest = std::max(m_widest, laid.widest);
+        keep(at, laid.end, std::move(laid.layout));
+        y += laid.height;
+        at = laid.end;
+        if (at == meetAt) {
+            // Joined to the lines laid out ahead before, which stay where they are.
+            const double frontTop = m_ahead.front().top;
+            m_aheadTop = aheadTop() - y;
+            for (auto slice = island.rbegin(); slice != island.rend(); ++slice) {
+                slice->top += frontTop - y;
+                m_ahead.push_front(*slice);
+            }
+            return;
+        }
+    }
+    m_ahead = std::move(island);
+    m_aheadTop = laidHeight() + (start - laidLength()) * perCharacter();
+}
+
+int LongParagraph::sliceCount() const
+{
+    return int(m_slices.size() + m_ahead.size());
 }
 
 int LongParagraph::sliceAt(double y) const
 {
-    if (m_slices.empty())
-        return -1;
-    const auto after = std::upper_bound(m_slices.begin(), m_slices.end(), y,
-                                        [](double at, const Slice& s) { return at < s.top; });
-    if (after == m_slices.begin())
-        return 0;
-    const Slice& slice = *(after - 1);
-    if (y >= slice.top + slice.height && !complete())
-        return -1;
-    return int(after - m_slices.begin()) - 1;
+    if (!m_slices.empty() && (y < laidHeight() || complete())) {
+        const auto after = std::upper_bound(m_slices.begin(), m_slices.end(), y,
+                                            [](double at, const Slice& s) { return at < s.top; });
+        return std::max(0, int(after - m_slices.begin()) - 1);
+    }
+    for (int i = int(m_slices.size()); i < sliceCount(); ++i) {
+        const Slice ahead = slice(i);
+        if (y < ahead.top + ahead.height)
+            return i;
+    }
+    return sliceCount();
 }
 
 int LongParagraph::sliceHolding(int position) const
 {
-    if (m_slices.empty() || (position >= laidLength() && !complete()))
+    if (!m_slices.empty() && (position < laidLength() || complete())) {
+        const auto after =
+            std::upper_bound(m_slices.begin(), m_slices.end(), position,
+                             [](int at, const Slice& slice) { return at < slice.start; });
+        return int(after - m_slices.begin()) - 1;
+    }
+    if (m_ahead.empty() || position < m_ahead.front().start || position > aheadEnd() ||
+        (position == aheadEnd() && aheadEnd() < m_length))
         return -1;
     const auto after =
-        std::upper_bound(m_slices.begin(), m_slices.end(), position,
+        std::upper_bound(m_ahead.begin(), m_ahead.end(), position,
                          [](int at, const Slice& slice) { return at < slice.start; });
-    return int(after - m_slices.begin()) - 1;
+    return int(m_slices.size() + (after - m_ahead.begin())) - 1;
 }
 
-QTextLayout& LongParagraph::layoutOf(const QTextBlock& block, int slice)
+int LongParagraph::positionAt(double y) const
 {
+    const int index = sliceAt(y);
+    return index < sliceCount() ? slice(index).start : -1;
+}
+
+double LongParagraph::yOf(const QTextBlock& block, int position)
+{
+    const int index = sliceHolding(position);
+    if (index < 0)
+        return laidHeight() + (position - laidLength()) * perCharacter();
+    const Slice holding = slice(index);
+    const QTextLayout& layout = layoutOf(block, index);
+    for (int i = holding.lineCount - 1; i > 0; --i)
+        if (holding.start + layout.lineAt(i).textStart() <= position)
+            return holding.top + layout.lineAt(i).y();
+    return holding.top;
+}
+
+QTextLayout& LongParagraph::layoutOf(const QTextBlock& block, int index)
+{
+    const Slice wanted = slice(index);
+    const std::pair<int, int> key(wanted.start, wanted.start + wanted.length);
     const auto cached = std::find_if(m_cache.begin(), m_cache.end(),
-                                     [slice](const auto& entry) { return entry.first == slice; });
+                                     [&](const auto& entry) { return entry.first == key; });
     if (cached != m_cache.end()) {
         m_cache.splice(m_cache.begin(), m_cache, cached);
         return *m_cache.front().second;
     }
-    keep(slice, layOutAgain(block, m_slices[std::size_t(slice)]).layout);
+    keep(wanted.start, wanted.start + wanted.length, layOutAgain(block, wanted).layout);
     return *m_cache.front().second;
 }
 
-void LongParagraph::keep(int slice, std::unique_ptr<QTextLayout> layout)
+void LongParagraph::keep(int start, int end, std::unique_ptr<QTextLayout> layout)
 {
-    m_cache.emplace_front(slice, std::move(layout));
+    m_cache.emplace_front(std::pair(start, end), std::move(layout));
     if (m_cache.size() > CachedLayouts)
         m_cache.pop_back();
 }
@@ -174,26 +327,31 @@ void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int p
     const int laidBefore = laidLength();
     m_length += delta;
     m_cache.clear();
-    // Slices past the change may meet the new lines; their text moved by delta.
-    std::deque<Slice> before;
-    const auto movePast = [&](const auto& slices) {
-        for (Slice slice : slices)
-            if (slice.start > position + removed) {
-                slice.start += delta;
-                before.push_back(slice);
-            }
-    };
-    movePast(m_slices);
-    movePast(m_before);
-    m_before = std::move(before);
-    if (position > laidBefore)
-        return; // nothing laid out changed
+    if (position > laidBefore) {
+        // Lines laid out ahead from the slice before the one holding the change on are laid out
+        // again as asked: its last line may take in what the change brings up.
+        while (!m_ahead.empty() && m_ahead.back().start + m_ahead.back().length >= position)
+            m_ahead.pop_back();
+        if (!m_ahead.empty())
+            m_ahead.pop_back();
+        return;
+    }
+    // Slices past the change may meet the new lines; their text moved by delta. What was laid
+    // out ahead past them goes: it does not join them.
+    std::deque<Slice> past;
+    for (Slice slice : m_slices)
+        if (slice.start > position + removed) {
+            slice.start += delta;
+            past.push_back(slice);
+        }
+    m_aheadTop = past.empty() ? 0 : past.front().top;
+    m_ahead = std::move(past);
     // The line before the change may take in what the change brings up: the slice before the
     // one holding it is laid out again too.
     const int holding = std::max(0, sliceHolding(std::min(position, laidBefore - 1)));
     m_slices.resize(std::size_t(std::max(0, holding - 1)));
     layOutToPosition(block, position + added);
-    for (int i = 0; i < SlicesToMeet && !m_before.empty() && !complete(); ++i)
+    for (int i = 0; i < SlicesToMeet && !m_ahead.empty() && !complete(); ++i)
         layOutNext(block);
 }
 
@@ -205,8 +363,12 @@ LongParagraph::Laid LongParagraph::layOutSlice(const QTextBlock& block, int star
 
 LongParagraph::Laid LongParagraph::layOutAgain(const QTextBlock& block, const Slice& slice) const
 {
+    // With the text it was laid out with: Qt's layout measures a line a little differently where
+    // the text it is given starts elsewhere.
     const int end = slice.start + slice.length;
-    return layOut(block, slice.start, slice.cut ? end : std::min(m_length, end + SliceLength), end,
+    const int windowEnd = (slice.start / SliceLength + 2) * SliceLength;
+    return layOut(block, slice.start,
+                  slice.cut ? end : std::min(m_length, std::max(windowEnd, end + LongWord)), end,
                   INT_MAX);
 }
 

@@ -35,7 +35,7 @@ public:
     // Paragraphs this long and longer are laid out in slices.
     static constexpr int MinLength = 16'384;
     // A slice ends at the first line that starts past a multiple of this length.
-    static constexpr int SliceLength = 4'096;
+    static constexpr int SliceLength = 2'048;
 
     struct Slice
     {
@@ -66,16 +66,27 @@ public:
     // The widest line laid out, from the frame's content edge.
     double widest() const { return m_widest; }
 
-    // Each lays out slices until what it names is laid out, or the paragraph ends.
+    // Each lays out slices until what it names is laid out, or the paragraph ends: in order from
+    // the lines laid out before, or, far past them, ahead.
     void layOutNext(const QTextBlock& block);
     void layOutTo(const QTextBlock& block, double y);
     void layOutToPosition(const QTextBlock& block, int position);
+    // All of it, in order.
+    void layOutAll(const QTextBlock& block);
 
-    const std::vector<Slice>& slices() const { return m_slices; }
-    // The laid-out slice at y or holding the position (a slice's end is the next one's start);
-    // -1 when it is not laid out yet.
+    // The slices laid out: first those in order from the paragraph's start, then, past a stretch
+    // not laid out yet, those laid out ahead where the paragraph was looked at.
+    int sliceCount() const;
+    Slice slice(int index) const;
+    // The slice at y, or else the first below it (sliceCount() when none is).
     int sliceAt(double y) const;
+    // The slice holding the position (a slice's end is the next one's start); -1 when it is not
+    // laid out yet.
     int sliceHolding(int position) const;
+    // The first position of the slice at y; -1 where nothing is laid out.
+    int positionAt(double y) const;
+    // The top of the line holding the position; estimated where it is not laid out.
+    double yOf(const QTextBlock& block, int position);
     // The slice's layout, at the slice's top. Lines past the slice's lineCount belong to the
     // next slice and are not shown.
     QTextLayout& layoutOf(const QTextBlock& block, int slice);
@@ -101,17 +112,26 @@ private:
     // multiple of SliceLength; or, given a slice laid out before, to its end.
     Laid layOutSlice(const QTextBlock& block, int start, int meetAt) const;
     Laid layOutAgain(const QTextBlock& block, const Slice& slice) const;
+    double laidHeight() const;
+    double perCharacter() const;
+    double aheadTop() const;
+    int aheadEnd() const;
+    void extendAhead(const QTextBlock& block);
+    void jumpTo(const QTextBlock& block, int position);
     Laid layOut(const QTextBlock& block, int start, int textEnd, int stopAt, int gridEnd) const;
     int laidLength() const;
-    void keep(int slice, std::unique_ptr<QTextLayout> layout);
+    void keep(int start, int end, std::unique_ptr<QTextLayout> layout);
 
     LineSettings m_settings;
     int m_length;
     double m_heightPerCharacter;
     std::vector<Slice> m_slices;
-    // Slices laid out before an edit, past it: where new lines meet one of them, the rest is kept.
-    std::deque<Slice> m_before;
+    // Slices laid out ahead of those in order: where the paragraph was looked at, or past an
+    // edit. Where the lines laid out in order meet one of them, they are the paragraph's from
+    // there on. Their tops count from the first's, which sits at m_aheadTop.
+    std::deque<Slice> m_ahead;
+    double m_aheadTop = 0;
     double m_widest = 0;
-    // The layouts last used, the most recent first.
-    std::list<std::pair<int, std::unique_ptr<QTextLayout>>> m_cache;
+    // The layouts last used, by their slice's start and end, the most recent first.
+    std::list<std::pair<std::pair<int, int>, std::unique_ptr<QTextLayout>>> m_cache;
 };
