@@ -1,18 +1,23 @@
 #include "EditingAreaBench.h"
 
+#include "Application.h"
 #include "FileSystem.h"
 #include "RichEdit.h"
 #include "RichEditArea.h"
+#include "W2kMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 bool writeBenchFile(const QString& path, const std::string& content)
@@ -33,6 +38,17 @@ bool runAlone(const QStringList& arguments, int timeoutMs)
         return false;
     }
     return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+std::unique_ptr<TZir2iZidForm> shownMainWindow()
+{
+    auto form = std::make_unique<TZir2iZidForm>();
+    form->resize(800, 600);
+    form->show();
+    form->activateWindow();
+    form->RichEdit1->setFocus();
+    settle();
+    return form;
 }
 
 qint64 openToPaintedMs(RichEdit& edit, const QString& path)
@@ -126,4 +142,35 @@ QByteArray repeated(RichEdit& edit, int runs, qint64 budgetMs, const std::functi
     if (int(times.size()) < runs)
         figures += " (" + QByteArray::number(qsizetype(times.size())) + " runs)";
     return figures;
+}
+
+int measureEachAlone(int argc, char** argv, const char* targets,
+                     const std::vector<BenchFile>& files,
+                     const std::function<int(const QString& path)>& measure, int timeoutMs)
+{
+    // Line by line, so that a file's figures come out in order with the others' and are kept
+    // even if its process is stopped.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--measure") {
+        Application application(argc, argv);
+        return measure(QString::fromLocal8Bit(argv[2]));
+    }
+
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    std::printf("%s\n", targets);
+    int failed = 0;
+    for (const BenchFile& file : files) {
+        const QString path = folder.filePath(file.name);
+        if (!writeBenchFile(path, file.make()) ||
+            !runAlone({QStringLiteral("--measure"), path}, timeoutMs)) {
+            std::printf("%s: not measured (failed, or stopped after %d s)\n", qPrintable(file.name),
+                        timeoutMs / 1000);
+            ++failed;
+        }
+        QFile::remove(path);
+    }
+    return failed == 0 ? 0 : 1;
 }

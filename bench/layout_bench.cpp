@@ -9,7 +9,6 @@
 //
 // Run without arguments: it writes the files into a temporary folder and measures each in a fresh
 // process of its own.
-#include "Application.h"
 #include "BenchDocuments.h"
 #include "EditingAreaBench.h"
 #include "RichEdit.h"
@@ -17,8 +16,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTextBlock>
 #include <cstdio>
 #include <functional>
 
@@ -46,32 +43,23 @@ std::string repeatedText(const std::string& piece, std::size_t size)
     return text;
 }
 
-struct WorstCase
-{
-    const char* name;
-    std::function<std::string()> make;
-};
-
-const WorstCase worstCases[] = {
-    {"word-50k-letters.txt", [] { return letters(50'000); }},
-    {"word-400k-letters.txt", [] { return letters(400'000); }},
-    {"word-1M-letters.txt", [] { return letters(1'000'000); }},
-    {"three-1MB-lines.txt", [] { return repeatedText(letters(1'000'000) + "\n", 3'000'003); }},
-    {"single-line-50MB.txt", [] { return repeatedText("slovo ", 50'000'000); }},
-    {"million-empty-paragraphs.txt", [] { return std::string(1'000'000, '\n'); }},
-    {"million-short-lines.txt", [] { return repeatedText("krátký řádek\n", 14'000'000); }},
-    {"plain-200MB.txt", [] { return czechPlainText(200'000'000); }},
+const std::vector<BenchFile> worstCases = {
+    {QStringLiteral("word-50k-letters.txt"), [] { return letters(50'000); }},
+    {QStringLiteral("word-400k-letters.txt"), [] { return letters(400'000); }},
+    {QStringLiteral("word-1M-letters.txt"), [] { return letters(1'000'000); }},
+    {QStringLiteral("three-1MB-lines.txt"),
+     [] { return repeatedText(letters(1'000'000) + "\n", 3'000'003); }},
+    {QStringLiteral("single-line-50MB.txt"), [] { return repeatedText("slovo ", 50'000'000); }},
+    {QStringLiteral("million-empty-paragraphs.txt"), [] { return std::string(1'000'000, '\n'); }},
+    {QStringLiteral("million-short-lines.txt"),
+     [] { return repeatedText("krátký řádek\n", 14'000'000); }},
+    {QStringLiteral("plain-200MB.txt"), [] { return czechPlainText(200'000'000); }},
 };
 
 int measure(const QString& path)
 {
-    TZir2iZidForm form;
-    form.resize(800, 600);
-    form.show();
-    form.activateWindow();
-    RichEdit& edit = *form.RichEdit1;
-    edit.setFocus();
-    settle();
+    const std::unique_ptr<TZir2iZidForm> form = shownMainWindow();
+    RichEdit& edit = *form->RichEdit1;
     const QByteArray name = QFileInfo(path).fileName().toUtf8();
     const double fileMegabytes = double(QFile(path).size()) / (1024.0 * 1024.0);
 
@@ -105,27 +93,7 @@ int measure(const QString& path)
 
 int main(int argc, char** argv)
 {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && QByteArray(argv[1]) == "--measure") {
-        Application application(argc, argv);
-        return measure(QString::fromLocal8Bit(argv[2]));
-    }
-
-    QCoreApplication application(argc, argv);
-    QTemporaryDir folder;
-    std::printf("Targets: no event-loop step over 100 ms, every keystroke within 16 ms.\n");
-    int failed = 0;
-    for (const WorstCase& worstCase : worstCases) {
-        const QString path = folder.filePath(QString::fromLatin1(worstCase.name));
-        const bool written = writeBenchFile(path, worstCase.make());
-        if (!written || !runAlone({QStringLiteral("--measure"), path}, FileTimeoutMs)) {
-            std::printf("%s: not measured (failed, or stopped after %d s)\n", worstCase.name,
-                        FileTimeoutMs / 1000);
-            ++failed;
-        }
-        QFile::remove(path);
-    }
-    return failed == 0 ? 0 : 1;
+    return measureEachAlone(
+        argc, argv, "Targets: no event-loop step over 100 ms, every keystroke within 16 ms.",
+        worstCases, measure, FileTimeoutMs);
 }

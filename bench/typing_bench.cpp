@@ -8,18 +8,15 @@
 // Each case runs 40 times, or fewer when its time budget is spent first (the slow cases of the
 // large files), and then says how many. Run without arguments: it writes the files into a
 // temporary folder and measures each in a fresh process of its own.
-#include "Application.h"
 #include "BenchDocuments.h"
 #include "EditingAreaBench.h"
 #include "RichEdit.h"
 #include "W2kMain.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -43,13 +40,8 @@ void placeCaret(RichEdit& edit, int position)
 
 int measure(const QString& path)
 {
-    TZir2iZidForm form;
-    form.resize(800, 600);
-    form.show();
-    form.activateWindow();
-    RichEdit& edit = *form.RichEdit1;
-    edit.setFocus();
-    settle();
+    const std::unique_ptr<TZir2iZidForm> form = shownMainWindow();
+    RichEdit& edit = *form->RichEdit1;
     QApplication::clipboard()->setText(QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy."));
     const QByteArray name = QFileInfo(path).fileName().toUtf8();
 
@@ -114,35 +106,14 @@ int measure(const QString& path)
 
 int main(int argc, char** argv)
 {
-    // Line by line, so that a file's figures come out in order with the others' and are kept
-    // even if its process is stopped.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && QByteArray(argv[1]) == "--measure") {
-        Application application(argc, argv);
-        return measure(QString::fromLocal8Bit(argv[2]));
-    }
-
-    QCoreApplication application(argc, argv);
-    QTemporaryDir folder;
-    std::printf("Target: every keystroke painted within 16 ms (one frame).\n");
-    int failed = 0;
+    std::vector<BenchFile> files;
     for (const int megabytes : {1, 10, 50}) {
         const std::size_t size = std::size_t(megabytes) * 1'000'000;
-        const std::pair<QString, std::function<std::string(std::size_t)>> files[] = {
-            {QStringLiteral("libreoffice-%1MB.rtf"), libreOfficeStyleRtf},
-            {QStringLiteral("plain-%1MB.txt"), czechPlainText},
-        };
-        for (const auto& [pattern, make] : files) {
-            const QString path = folder.filePath(pattern.arg(megabytes));
-            if (!writeBenchFile(path, make(size)) ||
-                !runAlone({QStringLiteral("--measure"), path}, FileTimeoutMs)) {
-                std::printf("%s: not measured (failed, or stopped after %d s)\n",
-                            qPrintable(QFileInfo(path).fileName()), FileTimeoutMs / 1000);
-                ++failed;
-            }
-        }
+        files.push_back({QStringLiteral("libreoffice-%1MB.rtf").arg(megabytes),
+                         [size] { return libreOfficeStyleRtf(size); }});
+        files.push_back({QStringLiteral("plain-%1MB.txt").arg(megabytes),
+                         [size] { return czechPlainText(size); }});
     }
-    return failed == 0 ? 0 : 1;
+    return measureEachAlone(argc, argv, "Target: every keystroke painted within 16 ms (one frame).",
+                            files, measure, FileTimeoutMs);
 }
