@@ -78,15 +78,14 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
         const int next = block.position() + block.length();
         return above ? block.position() : std::min(next, document()->characterCount() - 1);
     }
-    const LongParagraph* paragraph = longParagraph(block);
+    LongParagraph* paragraph = longParagraph(block);
     if (!paragraph)
         return hitInLines(*block.layout(), block.layout()->lineCount(), local, accuracy,
                           block.position());
     const int index = std::clamp(paragraph->sliceAt(local.y()), 0, paragraph->sliceCount() - 1);
     const LongParagraph::Slice slice = paragraph->slice(index);
-    return hitInLines(const_cast<LongParagraph*>(paragraph)->layoutOf(block, index),
-                      slice.lineCount, local - QPointF(0, slice.top), accuracy,
-                      block.position() + slice.start);
+    return hitInLines(paragraph->layoutOf(block, index), slice.lineCount,
+                      local - QPointF(0, slice.top), accuracy, block.position() + slice.start);
 }
 
 int DocumentLayout::hitInLines(const QTextLayout& layout, int lineCount, QPointF local,

@@ -123,19 +123,18 @@ void LongParagraph::layOutNext(const QTextBlock& block)
     const int start = laidLength();
     if (start >= m_length)
         return;
-    Laid laid = layOutSlice(block, start, m_ahead.empty() ? -1 : m_ahead.front().start);
-    m_slices.push_back({start, laid.end - start, laid.lineCount, laidHeight(), laid.height,
-                        laid.linesBottom, laid.cut});
-    m_widest = std::max(m_widest, laid.widest);
-    keep(start, laid.end, std::move(laid.layout));
+    m_slices.push_back(
+        taken(layOutSlice(block, start, m_ahead.empty() ? -1 : m_ahead.front().start), start,
+              laidHeight()));
+    const int end = m_slices.back().start + m_slices.back().length;
     // Those the new lines went past can no longer meet them.
-    while (!m_ahead.empty() && m_ahead.front().start < laid.end) {
+    while (!m_ahead.empty() && m_ahead.front().start < end) {
         const double droppedTop = m_ahead.front().top;
         m_ahead.pop_front();
         if (!m_ahead.empty())
             m_aheadTop += m_ahead.front().top - droppedTop;
     }
-    if (!m_ahead.empty() && m_ahead.front().start == laid.end) {
+    if (!m_ahead.empty() && m_ahead.front().start == end) {
         // The lines meet those laid out ahead: from here on they are the same.
         const double shift = laidHeight() - m_ahead.front().top;
         for (Slice slice : m_ahead) {
@@ -145,6 +144,14 @@ void LongParagraph::layOutNext(const QTextBlock& block)
         m_ahead.clear();
     }
 }
+
+LongParagraph::Slice LongParagraph::taken(Laid laid, int start, double top)
+{
+    m_widest = std::max(m_widest, laid.widest);
+    keep(start, laid.end, std::move(laid.layout));
+    return {start, laid.end - start, laid.lineCount, top, laid.height, laid.linesBottom, laid.cut};
+}
+
 void LongParagraph::layOutTo(const QTextBlock& block, double y)
 {
     while (!complete() && y >= laidHeight()) {
@@ -196,12 +203,8 @@ void LongParagraph::extendAhead(const QTextBlock& block)
     const int start = aheadEnd();
     if (start >= m_length)
         return;
-    Laid laid = layOutSlice(block, start, -1);
-    const Slice& last = m_ahead.back();
-    m_ahead.push_back({start, laid.end - start, laid.lineCount, last.top + last.height, laid.height,
-                       laid.linesBottom, laid.cut});
-    m_widest = std::max(m_widest, laid.widest);
-    keep(start, laid.end, std::move(laid.layout));
+    const double top = m_ahead.back().top + m_ahead.back().height;
+    m_ahead.push_back(taken(layOutSlice(block, start, -1), start, top));
 }
 
 void LongParagraph::jumpTo(const QTextBlock& block, int position)
@@ -220,13 +223,9 @@ void LongParagraph::jumpTo(const QTextBlock& block, int position)
     std::deque<Slice> island;
     double y = 0;
     for (int at = start; at < m_length && at <= position;) {
-        Laid laid = layOutSlice(block, at, meetAt);
-        island.push_back(
-            {at, laid.end - at, laid.lineCount, y, laid.height, laid.linesBottom, laid.cut});
-        m_widest = std::max(m_widest, laid.widest);
-        keep(at, laid.end, std::move(laid.layout));
-        y += laid.height;
-        at = laid.end;
+        island.push_back(taken(layOutSlice(block, at, meetAt), at, y));
+        y += island.back().height;
+        at += island.back().length;
         if (at == meetAt) {
             // Joined to the lines laid out ahead before, which stay where they are.
             const double frontTop = m_ahead.front().top;
@@ -254,12 +253,14 @@ int LongParagraph::sliceAt(double y) const
                                             [](double at, const Slice& s) { return at < s.top; });
         return std::max(0, int(after - m_slices.begin()) - 1);
     }
-    for (int i = int(m_slices.size()); i < sliceCount(); ++i) {
-        const Slice ahead = slice(i);
-        if (y < ahead.top + ahead.height)
-            return i;
-    }
-    return sliceCount();
+    if (m_ahead.empty())
+        return sliceCount();
+    // The first laid out ahead whose bottom is below y.
+    const double relative = y - aheadTop() + m_ahead.front().top;
+    const auto below = std::upper_bound(
+        m_ahead.begin(), m_ahead.end(), relative,
+        [](double at, const Slice& slice) { return at < slice.top + slice.height; });
+    return int(m_slices.size() + (below - m_ahead.begin()));
 }
 
 int LongParagraph::sliceHolding(int position) const

@@ -121,6 +121,8 @@ private:
     Laid layOut(const QTextBlock& block, int start, int textEnd, int stopAt, int gridEnd) const;
     int laidLength() const;
     void keep(int start, int end, std::unique_ptr<QTextLayout> layout);
+    // The slice record of what was laid out from `start`, its layout kept.
+    Slice taken(Laid laid, int start, double top);
 
     LineSettings m_settings;
     int m_length;
