@@ -3,7 +3,8 @@
 // single 50 MB line of words, a million empty paragraphs, a million short lines and 200 MB of
 // plain text. For each: open to painted; Ctrl+End just after it; how long the window went without
 // answering while the layout went on, and when it was done; peak memory; a letter typed at the
-// end and at the start, and Down from the first line, each to painted.
+// end, Backspace there, Left just after a letter, a letter at the start and Down from the first
+// line, each to painted.
 // Targets: the window answering within 100 ms throughout, keystrokes within 16 ms, memory in
 // proportion to the file.
 //
@@ -77,15 +78,21 @@ int measure(const QString& path)
     const auto typed = [&] { press(edit, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); };
     const auto undone = [&] { edit.undo(); };
     const QByteArray atEnd = repeated(edit, Runs, CaseBudgetMs, typed, undone);
+    const QByteArray backspace =
+        repeated(edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Backspace); }, typed);
+    // Qt's own movement, which analyses the caret's whole paragraph again after an edit.
+    const QByteArray leftAfterEdit =
+        repeated(edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Left); }, typed);
     press(edit, Qt::Key_Home, Qt::ControlModifier);
     settle();
     const QByteArray atStart = repeated(edit, Runs, CaseBudgetMs, typed, undone);
     const QByteArray down = repeated(
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Down); },
         [&] { press(edit, Qt::Key_Home, Qt::ControlModifier); });
-    std::printf("%s: a letter at the end median %s; at the start median %s; Down from the first "
-                "line median %s\n",
-                name.data(), atEnd.data(), atStart.data(), down.data());
+    std::printf("%s: a letter at the end median %s; Backspace there %s; Left just after a letter "
+                "%s; a letter at the start %s; Down from the first line %s\n",
+                name.data(), atEnd.data(), backspace.data(), leftAfterEdit.data(), atStart.data(),
+                down.data());
     return 0;
 }
 

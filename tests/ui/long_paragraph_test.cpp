@@ -1,6 +1,8 @@
 #include "DocumentLayout.h"
 #include "RichEdit.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
@@ -8,7 +10,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -263,6 +267,9 @@ TEST(LongParagraphInTheEditingArea, KeysMoveByItsLinesAsOnQtsLayout)
         {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_End, Qt::ControlModifier},
         {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_Up, Qt::ShiftModifier},
         {Qt::Key_End, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Left, Qt::NoModifier},    {Qt::Key_Left, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Right, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::NoModifier},
     };
     for (const auto& [key, modifiers] : keys) {
         SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
@@ -297,6 +304,121 @@ TEST(LongParagraphInTheEditingArea, TheCaretStaysInViewWhileTypingAndPagingDeepI
     const double moved = layout.lineAt(edit.textCursor().position()).rect.top() - before.top();
     EXPECT_GT(moved, 0.7 * edit.viewport()->height());
     EXPECT_LT(moved, 1.3 * edit.viewport()->height());
+}
+
+// Letters, Backspace and Delete inside such a paragraph go into the document without Qt's text
+// control: the text, the caret, the formats and the undo steps must still be Qt's.
+TEST(LongParagraphInTheEditingArea, TypingAndUndoingItAreAsOnQtsLayout)
+{
+    RichEdit ours;
+    QTextEdit qts;
+    const int start = 30'002; // just after a run of bold, so that deleting crosses formats
+    for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qts}) {
+        fillWith(*edit->document(), longCases()[0]);
+        edit->document()->clearUndoRedoStacks();
+        edit->resize(340, 260);
+        edit->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(edit->document()->findBlockByNumber(1).position() + start);
+        edit->setTextCursor(cursor);
+    }
+    ASSERT_TRUE(DocumentLayout::laidOutInSlices(ours.textCursor().block()));
+    const auto send = [](QTextEdit& edit, int key, Qt::KeyboardModifiers modifiers,
+                         const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&edit, &press);
+    };
+    const auto key = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [=](QTextEdit& edit) { send(edit, key, modifiers, {}); };
+    };
+    const auto type = [&](const QString& text) {
+        return [=](QTextEdit& edit) {
+            for (qsizetype at = 0; at < text.size(); ++at) {
+                const qsizetype length = text.at(at).isHighSurrogate() ? 2 : 1;
+                const QString letter = text.mid(at, length);
+                send(edit, letter.at(0).isLetter() ? letter.at(0).toUpper().unicode() : 0,
+                     letter.at(0).isUpper() ? Qt::ShiftModifier : Qt::NoModifier, letter);
+                at += length - 1;
+            }
+        };
+    };
+    const auto bold = [](QTextEdit& edit) {
+        QTextCharFormat format;
+        format.setFontWeight(QFont::Bold);
+        edit.mergeCurrentCharFormat(format);
+    };
+    const auto toParagraphStart = [](QTextEdit& edit) {
+        QTextCursor cursor = edit.textCursor();
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        edit.setTextCursor(cursor);
+    };
+    const std::pair<const char*, std::function<void(QTextEdit&)>> steps[] = {
+        {"letters", type(QStringLiteral("abC\U0001F600"))},
+        {"backspace over a surrogate pair", key(Qt::Key_Backspace)},
+        {"backspaces across a format",
+         [&](QTextEdit& edit) {
+             for (int i = 0; i < 6; ++i)
+                 key(Qt::Key_Backspace)(edit);
+         }},
+        {"bold letters",
+         [&](QTextEdit& edit) {
+             bold(edit);
+             type(QStringLiteral("de"))(edit);
+         }},
+        {"deletes after moving left",
+         [&](QTextEdit& edit) {
+             key(Qt::Key_Left)(edit);
+             key(Qt::Key_Delete)(edit);
+             key(Qt::Key_Delete)(edit);
+         }},
+        {"delete of a letter with its accent",
+         [&](QTextEdit& edit) {
+             type(QStringLiteral("e\u0301z"))(edit);
+             key(Qt::Key_Left)(edit);
+             key(Qt::Key_Left)(edit);
+             key(Qt::Key_Delete)(edit);
+         }},
+        {"a letter over a selection",
+         [&](QTextEdit& edit) {
+             for (int i = 0; i < 3; ++i)
+                 key(Qt::Key_Right, Qt::ShiftModifier)(edit);
+             type(QStringLiteral("xy"))(edit);
+         }},
+        {"backspace at the paragraph's start",
+         [&](QTextEdit& edit) {
+             toParagraphStart(edit);
+             key(Qt::Key_Backspace)(edit);
+         }},
+    };
+    // The text around the edits, readable where it differs, and then all of it.
+    const auto around = [&](QTextEdit& edit) {
+        const int at = edit.document()->findBlockByNumber(1).position() + start;
+        return edit.toPlainText().mid(at - 10, 30).toStdString();
+    };
+    const auto expectSame = [&] {
+        ASSERT_EQ(around(ours), around(qts));
+        ASSERT_TRUE(ours.toPlainText() == qts.toPlainText());
+        ASSERT_EQ(ours.textCursor().position(), qts.textCursor().position());
+        ASSERT_EQ(ours.textCursor().anchor(), qts.textCursor().anchor());
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step(ours);
+        step(qts);
+        expectSame();
+    }
+    EXPECT_EQ(ours.toHtml(), qts.toHtml());
+    int undone = 0;
+    while (qts.document()->isUndoAvailable()) {
+        SCOPED_TRACE("undo " + std::to_string(++undone));
+        ASSERT_TRUE(ours.document()->isUndoAvailable());
+        key(Qt::Key_Z, Qt::ControlModifier)(ours);
+        key(Qt::Key_Z, Qt::ControlModifier)(qts);
+        expectSame();
+    }
+    EXPECT_FALSE(ours.document()->isUndoAvailable());
+    EXPECT_GT(undone, 5);
 }
 
 } // namespace

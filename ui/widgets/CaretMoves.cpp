@@ -3,15 +3,51 @@
 #include "DocumentLayout.h"
 
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// Characters read around the caret to step over one.
+constexpr int CharacterWindow = 64;
+
+bool rightToLeft(QChar c)
+{
+    const QChar::Direction direction = c.direction();
+    return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
+           direction == QChar::DirRLO || direction == QChar::DirRLI;
+}
+
+} // namespace
+
+int characterStep(const QTextBlock& block, int position, bool forward)
+{
+    const int blockEnd = block.position() + block.length() - 1;
+    const int from = forward ? position : std::max(block.position(), position - CharacterWindow);
+    const int to = forward ? std::min(blockEnd, position + CharacterWindow) : position;
+    if (position < block.position() || position > blockEnd || from == to)
+        return -1;
+    QString text;
+    for (int at = from; at < to; ++at)
+        text.append(block.document()->characterAt(at));
+    if (std::any_of(text.begin(), text.end(), rightToLeft))
+        return -1;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position - from);
+    const int step = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    // A boundary at the edge of what was read may be only where the reading stopped.
+    const bool readToTheEdge =
+        forward ? step == text.size() && to < blockEnd : step == 0 && from > block.position();
+    return step < 0 || readToTheEdge ? -1 : from + step;
+}
+
 std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, int position, int key,
                                                 std::optional<double> goalX, double pageHeight)
 {
-    const int keys[] = {Qt::Key_Home, Qt::Key_End,    Qt::Key_Up,
-                        Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,   Qt::Key_End,
+                        Qt::Key_Up,   Qt::Key_Down,  Qt::Key_PageUp, Qt::Key_PageDown};
     if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
         return {};
     const QTextDocument& document = *layout.document();
@@ -24,6 +60,14 @@ std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, in
     };
     const bool sliced = DocumentLayout::laidOutInSlices(block);
     switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // Over the paragraph break at either end Qt's own step is right, and quick.
+        const int target = sliced ? characterStep(block, position, key == Qt::Key_Right) : -1;
+        if (target < 0)
+            return {};
+        return CaretMove{target, layout.lineAt(target).caretX};
+    }
     case Qt::Key_Home:
     case Qt::Key_End: {
         if (!sliced)

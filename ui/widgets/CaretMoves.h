@@ -3,9 +3,11 @@
 #include <optional>
 
 class DocumentLayout;
+class QTextBlock;
 
-// Up, Down, Home, End, Page Up and Page Down through paragraphs laid out in slices, whose lines
-// Qt's own cursor movement does not see: it would take the caret over the whole paragraph.
+// Left, Right, Up, Down, Home, End, Page Up and Page Down through paragraphs laid out in slices.
+// Qt's own cursor movement does not see their lines, and it analyses the whole paragraph's text
+// again after each edit to step over a character.
 struct CaretMove
 {
     int position;
@@ -17,3 +19,8 @@ struct CaretMove
 // kept from the moves before, if any.
 std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, int position, int key,
                                                 std::optional<double> goalX, double pageHeight);
+
+// Where a step over one character from `position` takes the caret, forward or back, a letter with
+// its accents as one, reading only the text near it; -1 where Qt must decide: outside the
+// paragraph's text, in right-to-left text, at a character longer than the text read.
+int characterStep(const QTextBlock& block, int position, bool forward);

@@ -131,6 +131,7 @@ void RichEdit::adoptDocument()
     connect(document, &QTextDocument::contentsChanged, this,
             [document] { useFittingLayout(*document); });
     connect(document, &QTextDocument::documentLayoutChanged, this, &RichEdit::followLayout);
+    connect(document, &QTextDocument::contentsChange, this, [this] { m_typing.documentChanged(); });
     useFittingLayout(*document);
     followLayout();
 }
@@ -271,7 +272,10 @@ void RichEdit::keyPressEvent(QKeyEvent* event)
         QApplication::beep();
         return;
     }
-    if (!moveThroughSlices(*event))
+    const bool editable = textInteractionFlags() & Qt::TextEditable;
+    if (editable && m_typing.type(*this, *event))
+        keepCaretVisible();
+    else if (!moveThroughSlices(*event))
         QTextEdit::keyPressEvent(event);
 }
 
@@ -282,6 +286,10 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
     if (!layout || (modifiers & ~Qt::ShiftModifier))
         return false;
     QTextCursor cursor = textCursor();
+    // Without Shift, Qt's step to the side first takes the selection away.
+    const bool sideways = event.key() == Qt::Key_Left || event.key() == Qt::Key_Right;
+    if (sideways && cursor.hasSelection() && !modifiers)
+        return false;
     const std::optional<double> goalX =
         cursor.position() == m_goalPosition ? m_goalX : std::nullopt;
     const std::optional<CaretMove> move = caretMoveThroughSlices(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LongParagraphTyping.h"
+
 #include <QTextEdit>
 #include <functional>
 #include <optional>
@@ -93,5 +95,6 @@ private:
     // last of them put it.
     std::optional<double> m_goalX;
     int m_goalPosition = -1;
+    LongParagraphTyping m_typing;
     QMenu* m_popupMenu = nullptr;
 };

@@ -1,0 +1,128 @@
+#include "LongParagraphTyping.h"
+
+#include "CaretMoves.h"
+#include "DocumentLayout.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace {
+
+// Letters typed as they are, with no shortcut or control character among them.
+bool typesLetters(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const QString text = event.text();
+    if (text.isEmpty() || (modifiers & ~Qt::ShiftModifier))
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+}
+
+// The piece of text of one format that holds the position.
+QTextFragment fragmentAt(const QTextBlock& block, int position)
+{
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (position < it.fragment().position() + it.fragment().length())
+            return it.fragment();
+    return {};
+}
+
+// Where the character before `position` starts as Backspace takes it: one unit of the text, or
+// both halves of a surrogate pair.
+int characterStart(const QTextDocument& document, int position, int blockStart)
+{
+    const int start = position - 1;
+    const bool pair = start > blockStart && document.characterAt(start).isLowSurrogate() &&
+                      document.characterAt(start - 1).isHighSurrogate();
+    return pair ? start - 1 : start;
+}
+
+} // namespace
+
+bool LongParagraphTyping::type(QTextEdit& edit, const QKeyEvent& event)
+{
+    if (!qobject_cast<DocumentLayout*>(edit.document()->documentLayout()) || edit.overwriteMode() ||
+        !DocumentLayout::laidOutInSlices(edit.textCursor().block()))
+        return false;
+    const bool plainKey = !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (event.key() == Qt::Key_Backspace && plainKey)
+        return this->edit(edit, Kind::Backspaces, {});
+    if (event.matches(QKeySequence::Delete))
+        return this->edit(edit, Kind::Deletes, {});
+    if (typesLetters(event))
+        return this->edit(edit, Kind::Letters, event.text());
+    return false;
+}
+
+bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letters)
+{
+    const QTextDocument& document = *edit.document();
+    QTextCursor cursor = edit.textCursor();
+    const QTextBlock block = cursor.block();
+    const bool selection = cursor.hasSelection();
+    int from = cursor.selectionStart();
+    int to = cursor.selectionEnd();
+    // At the paragraph's ends, Qt's own rules join paragraphs, take list items out of their
+    // list and indents back.
+    if (!selection && kind == Kind::Backspaces) {
+        if (from == block.position())
+            return false;
+        from = characterStart(document, from, block.position());
+    } else if (!selection && kind == Kind::Deletes) {
+        to = characterStep(block, to, true);
+        if (to < 0)
+            return false;
+    }
+    // Qt merges an edit into the undo step before when it carries on where that one ended, with
+    // text of the same format that lay next to it in the document's store of text: letters typed
+    // one after another, or characters read in one piece. Letters typed among older text lie
+    // next only to each other there.
+    const QTextCharFormat format = kind == Kind::Letters ? cursor.charFormat() : QTextCharFormat();
+    const bool goesOn = !selection && kind == m_run &&
+                        (kind == Kind::Backspaces ? to : from) == m_runPosition &&
+                        format == m_runFormat;
+    const bool takesLettersBack =
+        kind == Kind::Backspaces && !selection && m_run == Kind::Letters && to == m_runPosition;
+    int typedStart = -1;
+    if (kind == Kind::Letters)
+        typedStart = goesOn ? m_typedStart : from;
+    else if (kind == Kind::Backspaces && (goesOn || takesLettersBack))
+        typedStart = m_typedStart;
+    const QTextFragment fragment = fragmentAt(block, kind == Kind::Backspaces ? from : to - 1);
+    bool runCanGoOn = kind == Kind::Letters;
+    if (kind == Kind::Backspaces)
+        runCanGoOn = !selection && from > std::max(fragment.position(), typedStart);
+    else if (kind == Kind::Deletes)
+        runCanGoOn = !selection && to < fragment.position() + fragment.length();
+    m_editing = true;
+    if (goesOn)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    // Moved within an edit block, a cursor does not have Qt look for its line.
+    if (kind != Kind::Letters) {
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    } else
+        cursor.insertText(letters);
+    cursor.endEditBlock();
+    m_editing = false;
+    m_run = kind;
+    m_runPosition = runCanGoOn ? cursor.position() : -1;
+    m_runFormat = format;
+    m_typedStart = typedStart;
+    return true;
+}
+
+void LongParagraphTyping::documentChanged()
+{
+    if (!m_editing)
+        m_run = Kind::None;
+}

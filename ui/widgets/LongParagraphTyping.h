@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QTextCharFormat>
+
+class QKeyEvent;
+class QTextEdit;
+
+// Letters, Backspace and Delete typed inside a paragraph laid out in slices, put into the document
+// here. Through Qt's text control each of them would have Qt analyse the whole paragraph's text
+// once more (its cursor and caret rectangle read the paragraph's own QTextLayout), about 12 ms a
+// megabyte; our layout lays out again only the slices that the edit touched.
+//
+// A run of letters, of Backspaces or of Deletes goes into one undo step, as where Qt types them.
+class LongParagraphTyping
+{
+public:
+    // Whether the key was typed here; false for Qt to do it. The edit must be editable.
+    bool type(QTextEdit& edit, const QKeyEvent& event);
+    // For every change of the document: one not made here ends the run.
+    void documentChanged();
+
+private:
+    enum class Kind
+    {
+        None,
+        Letters,
+        Backspaces,
+        Deletes
+    };
+    bool edit(QTextEdit& edit, Kind kind, const QString& letters);
+
+    Kind m_run = Kind::None;
+    // Where an edit of the same kind goes on with the run (-1: it cannot), and the format of the
+    // letters typed.
+    int m_runPosition = -1;
+    QTextCharFormat m_runFormat;
+    // Where the letters typed last start, while they or Backspaces taking them back go on.
+    int m_typedStart = -1;
+    bool m_editing = false;
+};
