@@ -318,6 +318,45 @@ TEST(DocumentLayoutEdits, TheRestIsLaidOutInTheBackground)
         EXPECT_DOUBLE_EQ(layout->heights().height(i), forced->heights().height(i)) << i;
 }
 
+// Paragraphs the background measures apart from the document are as high as their own layouts
+// make them once they are shown.
+TEST(DocumentLayoutEdits, MeasuredHeightsAreThoseOfTheParagraphsOwnLayouts)
+{
+    QTextDocument document;
+    document.setTextWidth(300);
+    QTextCharFormat large;
+    large.setFontPointSize(28);
+    QTextBlockFormat tabs;
+    tabs.setTabPositions({QTextOption::Tab(120, QTextOption::LeftTab)});
+    // Many times over: a change of a few paragraphs is laid out at once, in their own layouts.
+    for (int i = 0; i < 20; ++i) {
+        fill(document);
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock(QTextBlockFormat(), large); // empty, in a large font
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(sentence(5));
+        cursor.insertText(sentence(4), large);
+        cursor.insertText(sentence(9), QTextCharFormat());
+        cursor.insertBlock(tabs);
+        cursor.insertText(QStringLiteral("a\tb\tc ") + sentence(10));
+        cursor.insertBlock(QTextBlockFormat());
+    }
+    ASSERT_GT(document.blockCount(), 256);
+    auto* layout = new DocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layout->heightKnown(document.lastBlock()); }));
+    std::vector<double> measured;
+    for (int i = 0; i < document.blockCount(); ++i)
+        measured.push_back(layout->heights().height(i));
+    const double documentHeight = layout->documentSize().height();
+
+    layOutAll(*layout, document);
+    for (int i = 0; i < document.blockCount(); ++i)
+        EXPECT_DOUBLE_EQ(layout->heights().height(i), measured[std::size_t(i)]) << i;
+    EXPECT_DOUBLE_EQ(layout->documentSize().height(), documentHeight);
+}
+
 bool hasOurLayout(const RichEdit& edit)
 {
     return qobject_cast<DocumentLayout*>(edit.document()->documentLayout()) != nullptr;
@@ -369,12 +408,14 @@ TEST(RichEditLayout, AJumpFarDownLaysOutWhatItShowsAndTheViewStaysOnIt)
     QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier);
     edit.viewport()->repaint();
     const QTextDocument& document = *edit.document();
-    EXPECT_EQ(document.findBlockByNumber(10'000).layout()->lineCount(), 0)
-        << "the middle is not laid out yet";
+    const auto& layout = *qobject_cast<DocumentLayout*>(document.documentLayout());
+    const QTextBlock middle = document.findBlockByNumber(10'000);
+    EXPECT_FALSE(layout.heightKnown(middle)) << "the middle is not laid out yet";
     const int shown = edit.cursorForPosition(QPoint(5, 5)).block().blockNumber();
 
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return document.findBlockByNumber(10'000).layout()->lineCount() > 0; }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layout.heightKnown(middle); }, 20'000));
+    // Measured only: the lines of paragraphs not shown are not kept.
+    EXPECT_EQ(middle.layout()->lineCount(), 0);
     edit.viewport()->repaint();
     EXPECT_EQ(edit.cursorForPosition(QPoint(5, 5)).block().blockNumber(), shown);
     EXPECT_EQ(edit.textCursor().position(), document.characterCount() - 1);

@@ -44,7 +44,7 @@ void DocumentLayout::draw(QPainter* painter, const PaintContext& context)
     QMetaObject::invokeMethod(
         this, [this] { notifySize(); }, Qt::QueuedConnection);
     for (QTextBlock block = document()->findBlockByNumber(m_heights.indexAt(top - margins.top));
-         block.isValid() && ensureLaidOut(block); block = block.next()) {
+         block.isValid() && ensureLines(block); block = block.next()) {
         if (placeOf(block).y() > bottom)
             break;
         drawBlock(painter, context, block);
@@ -66,6 +66,7 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
             break;
         block = atY;
     }
+    ensureLines(block);
     notifySize();
     const QPointF local = point - placeOf(block);
     const QRectF lines = blockBoundingRect(block).translated(-placeOf(block));
@@ -126,7 +127,7 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const
 {
     if (!block.isValid() || block.document() != document())
         return {};
-    ensureLaidOut(block);
+    ensureLines(block);
     notifySize();
     // Where the layout sits and how large its lines are, as in Qt's layout.
     if (const LongParagraph* paragraph = longParagraph(block)) {
@@ -171,17 +172,17 @@ void DocumentLayout::documentChanged(int from, int removed, int added)
     }
     const double totalBefore = m_heights.total();
     m_heights.replace(first, replaced, estimates);
-    m_laidOut.erase(m_laidOut.begin() + first, m_laidOut.begin() + first + replaced);
-    m_laidOut.insert(m_laidOut.begin() + first, std::size_t(changed), false);
+    m_laid.erase(m_laid.begin() + first, m_laid.begin() + first + replaced);
+    m_laid.insert(m_laid.begin() + first, std::size_t(changed), Estimated);
     if (edited) {
         edited->edited(start, lineSettings(start), from - start.position(), removed, added);
-        m_laidOut[std::size_t(first)] = true;
+        m_laid[std::size_t(first)] = WithLines;
         grown(start, m_long.insert_or_assign(first, std::move(*edited)).first->second);
     }
     if (changed <= QuickChangeBlocks) {
         block = document->findBlockByNumber(first);
         for (int i = first; i <= last; ++i, block = block.next())
-            ensureLaidOut(block);
+            ensureLines(block);
     }
     m_backgroundFrom = std::min(m_backgroundFrom, first);
     if (m_backgroundFrom < m_heights.size())
@@ -210,7 +211,7 @@ void DocumentLayout::forgetLong(int first, int removed, int added)
 DocumentLayout::Line DocumentLayout::lineAt(int position) const
 {
     const QTextBlock block = document()->findBlock(position);
-    if (!ensureLaidOut(block))
+    if (!ensureLines(block))
         return {position, position, {}, 0};
     const QPointF place = placeOf(block);
     const int relative = position - block.position();
@@ -245,7 +246,7 @@ DocumentLayout::Line DocumentLayout::lineAt(int position) const
 
 QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) const
 {
-    ensureLaidOut(block);
+    ensureLines(block);
     LongParagraph* paragraph = longParagraph(block);
     if (!paragraph)
         return lineSpans(*block.layout());
@@ -313,19 +314,35 @@ LineSettings DocumentLayout::lineSettings(const QTextBlock& block) const
 double DocumentLayout::layOut(const QTextBlock& block) const
 {
     const LineSettings settings = lineSettings(block);
-    QTextLayout* layout = block.layout();
-    layout->setTextOption(settings.option);
+    QTextLayout& layout = *block.layout();
+    layout.setTextOption(settings.option);
+    return gapAbove(block) + layOutLines(layout, settings);
+}
+
+double DocumentLayout::measure(const QTextBlock& block) const
+{
+    const LineSettings settings = lineSettings(block);
+    const QString text = block.text();
+    // An empty paragraph's line is as high as its paragraph mark's font, as in its own layout.
+    QTextLayout layout(text, text.isEmpty() ? block.charFormat().font() : settings.font);
+    layout.setTextOption(settings.option);
+    layout.setFormats(formatsBetween(block, 0, int(text.size())));
+    return gapAbove(block) + layOutLines(layout, settings);
+}
+
+double DocumentLayout::layOutLines(QTextLayout& layout, const LineSettings& settings) const
+{
     double y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         const double firstLineIndent = line.lineNumber() == 0 ? settings.firstLineIndent : 0;
         line.setLineWidth(std::max(0.0, settings.lineWidth - firstLineIndent));
         line.setPosition(QPointF(settings.left + firstLineIndent, y));
         y += settings.format.lineHeight(line.height(), 1);
         m_widest = std::max(m_widest, settings.left + firstLineIndent + line.naturalTextWidth());
     }
-    layout->endLayout();
-    return gapAbove(block) + y;
+    layout.endLayout();
+    return y;
 }
 
 bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
@@ -334,19 +351,44 @@ bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
     const int number = block.blockNumber();
     if (number < 0 || number >= m_heights.size())
         return false;
-    if (!m_laidOut[std::size_t(number)]) {
-        m_laidOut[std::size_t(number)] = true;
-        if (LongParagraph::fits(block)) {
-            const int length = block.length() - 1;
-            LongParagraph& paragraph =
-                m_long
-                    .insert_or_assign(number, LongParagraph(lineSettings(block), length,
-                                                            m_heights.height(number) / length))
-                    .first->second;
-            paragraph.layOutNext(block);
-            grown(block, paragraph);
-        } else
-            m_heights.setHeight(number, layOut(block));
+    char& laid = m_laid[std::size_t(number)];
+    if (laid != Estimated)
+        return true;
+    if (LongParagraph::fits(block)) {
+        const int length = block.length() - 1;
+        LongParagraph& paragraph =
+            m_long
+                .insert_or_assign(number, LongParagraph(lineSettings(block), length,
+                                                        m_heights.height(number) / length))
+                .first->second;
+        paragraph.layOutNext(block);
+        grown(block, paragraph);
+        laid = WithLines;
+    } else if (holdsObjects(block)) {
+        // Pictures are placed only in the paragraph's own layout.
+        m_heights.setHeight(number, layOut(block));
+        laid = WithLines;
+    } else {
+        m_heights.setHeight(number, measure(block));
+        laid = Measured;
+    }
+    return true;
+}
+
+bool DocumentLayout::heightKnown(const QTextBlock& block) const
+{
+    const int number = block.blockNumber();
+    return number >= 0 && number < m_heights.size() && m_laid[std::size_t(number)] != Estimated;
+}
+
+bool DocumentLayout::ensureLines(const QTextBlock& block) const
+{
+    if (!ensureLaidOut(block))
+        return false;
+    char& laid = m_laid[std::size_t(block.blockNumber())];
+    if (laid == Measured) {
+        m_heights.setHeight(block.blockNumber(), layOut(block));
+        laid = WithLines;
     }
     return true;
 }

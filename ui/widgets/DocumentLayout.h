@@ -39,6 +39,9 @@ public:
     // As kept: a paragraph's entry is the space above it and its lines.
     const BlockHeights& heights() const { return m_heights; }
 
+    // Whether the paragraph's entry is its own height, not an estimate.
+    bool heightKnown(const QTextBlock& block) const;
+
     // Where the view's top is, in the document's coordinates.
     void setViewTop(double y) { m_viewTop = y; }
 
@@ -76,16 +79,24 @@ private:
     // The width of the frame's content; negative when the text does not wrap at a width.
     double contentWidth() const;
     LineSettings lineSettings(const QTextBlock& block) const;
-    // Lays out the block and gives its entry.
+    // Lays out the block's own layout and gives its entry.
     double layOut(const QTextBlock& block) const;
+    // The entry of a block without pictures, from a layout of its text apart from the document:
+    // Qt keeps a paragraph's own layout for good once made, over 300 bytes a paragraph, and its
+    // lines are needed only where the paragraph is shown or hit.
+    double measure(const QTextBlock& block) const;
+    // Lays out the lines and gives their height.
+    double layOutLines(QTextLayout& layout, const LineSettings& settings) const;
     LongParagraph* longParagraph(const QTextBlock& block) const;
     // The long paragraph laid out further: its entry follows.
     void grown(const QTextBlock& block, const LongParagraph& paragraph) const;
     // Paragraphs from `first` on replaced: those long ones past them move with them.
     void forgetLong(int first, int removed, int added);
-    // Lays out the block unless it is already; false for a block the heights do not know yet
-    // (within an edit block).
+    // Lays out the block unless it is already, so that its height is known; false for a block
+    // the heights do not know yet (within an edit block).
     bool ensureLaidOut(const QTextBlock& block) const;
+    // The same, and the block's own layout holds its lines, for drawing, hits and Qt's cursor.
+    bool ensureLines(const QTextBlock& block) const;
     // The space above a paragraph's first line: its own top margin and the one above's bottom
     // margin overlap, as in Qt's layout.
     double gapAbove(const QTextBlock& block) const;
@@ -103,8 +114,14 @@ private:
     void layOutInBackground();
 
     mutable BlockHeights m_heights;
-    // For each paragraph: laid out, or counted with an estimate.
-    mutable std::vector<char> m_laidOut;
+    // For each paragraph: counted with an estimate, measured, or laid out in its own layout.
+    enum Laid : char
+    {
+        Estimated,
+        Measured,
+        WithLines
+    };
+    mutable std::vector<char> m_laid;
     // The paragraphs laid out in slices, by number.
     mutable std::map<int, LongParagraph> m_long;
     // Paragraphs before this one are all laid out: where the background goes on.

@@ -31,6 +31,26 @@ QString textBetween(const QTextBlock& block, int from, int to)
     return text;
 }
 
+} // namespace
+
+LongParagraph::LongParagraph(LineSettings settings, int length, double estimatedHeightPerCharacter)
+    : m_settings(std::move(settings)), m_length(length),
+      m_heightPerCharacter(estimatedHeightPerCharacter)
+{
+}
+
+LongParagraph::~LongParagraph() = default;
+LongParagraph::LongParagraph(LongParagraph&&) noexcept = default;
+LongParagraph& LongParagraph::operator=(LongParagraph&&) noexcept = default;
+
+bool holdsObjects(const QTextBlock& block)
+{
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().objectType() != QTextFormat::NoObject)
+            return true;
+    return false;
+}
+
 QList<QTextLayout::FormatRange> formatsBetween(const QTextBlock& block, int from, int to)
 {
     QList<QTextLayout::FormatRange> formats;
@@ -47,26 +67,9 @@ QList<QTextLayout::FormatRange> formatsBetween(const QTextBlock& block, int from
     return formats;
 }
 
-} // namespace
-
-LongParagraph::LongParagraph(LineSettings settings, int length, double estimatedHeightPerCharacter)
-    : m_settings(std::move(settings)), m_length(length),
-      m_heightPerCharacter(estimatedHeightPerCharacter)
-{
-}
-
-LongParagraph::~LongParagraph() = default;
-LongParagraph::LongParagraph(LongParagraph&&) noexcept = default;
-LongParagraph& LongParagraph::operator=(LongParagraph&&) noexcept = default;
-
 bool LongParagraph::fits(const QTextBlock& block)
 {
-    if (block.length() <= MinLength)
-        return false;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-        if (it.fragment().charFormat().objectType() != QTextFormat::NoObject)
-            return false;
-    return true;
+    return block.length() > MinLength && !holdsObjects(block);
 }
 
 double LongParagraph::laidHeight() const

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QTextFormat>
+#include <QTextLayout>
 #include <QTextOption>
 #include <deque>
 #include <list>
@@ -10,7 +11,6 @@
 #include <vector>
 
 class QTextBlock;
-class QTextLayout;
 
 // How a paragraph's lines are set, the same for each slice of it.
 struct LineSettings
@@ -22,6 +22,11 @@ struct LineSettings
     double firstLineIndent = 0;
     QTextBlockFormat format; // its line spacing
 };
+
+// Whether the paragraph holds objects (pictures), which only its own layout can place.
+bool holdsObjects(const QTextBlock& block);
+// The formats of the paragraph's text from `from` to `to`, for a layout of that text of its own.
+QList<QTextLayout::FormatRange> formatsBetween(const QTextBlock& block, int from, int to);
 
 // A paragraph too long to lay out in one piece without freezing the window: a single line of a
 // large file, a word of a million letters. Its lines are laid out a slice of text at a time, in
