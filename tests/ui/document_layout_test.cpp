@@ -319,7 +319,7 @@ TEST(DocumentLayoutEdits, TheRestIsLaidOutInTheBackground)
 }
 
 // Paragraphs the background measures apart from the document are as high as their own layouts
-// make them once they are shown.
+// make them once they are shown, with the same lines.
 TEST(DocumentLayoutEdits, MeasuredHeightsAreThoseOfTheParagraphsOwnLayouts)
 {
     QTextDocument document;
@@ -347,13 +347,19 @@ TEST(DocumentLayoutEdits, MeasuredHeightsAreThoseOfTheParagraphsOwnLayouts)
     document.setDocumentLayout(layout);
     ASSERT_TRUE(QTest::qWaitFor([&] { return layout->heightKnown(document.lastBlock()); }));
     std::vector<double> measured;
-    for (int i = 0; i < document.blockCount(); ++i)
-        measured.push_back(layout->heights().height(i));
+    std::vector<QList<std::pair<int, int>>> lines; // as the displayed lines read them
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        measured.push_back(layout->heights().height(block.blockNumber()));
+        lines.push_back(layout->lineSpans(block));
+    }
     const double documentHeight = layout->documentSize().height();
 
     layOutAll(*layout, document);
-    for (int i = 0; i < document.blockCount(); ++i)
-        EXPECT_DOUBLE_EQ(layout->heights().height(i), measured[std::size_t(i)]) << i;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const auto i = std::size_t(block.blockNumber());
+        EXPECT_DOUBLE_EQ(layout->heights().height(int(i)), measured[i]) << i;
+        EXPECT_EQ(DocumentLayout::lineSpans(*block.layout()), lines[i]) << i;
+    }
     EXPECT_DOUBLE_EQ(layout->documentSize().height(), documentHeight);
 }
 

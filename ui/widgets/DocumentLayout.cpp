@@ -1,6 +1,7 @@
 #include "DocumentLayout.h"
 
 #include "ImageHandler.h"
+#include "ListMarker.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -246,8 +247,14 @@ DocumentLayout::Line DocumentLayout::lineAt(int position) const
 
 QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) const
 {
-    ensureLines(block);
+    const bool known = ensureLaidOut(block);
     LongParagraph* paragraph = longParagraph(block);
+    if (known && m_laid[std::size_t(block.blockNumber())] == Measured) {
+        // Read from a layout apart: the paragraph's own would be kept for good.
+        const std::unique_ptr<QTextLayout> layout = layoutApart(block);
+        layOutLines(*layout, lineSettings(block));
+        return lineSpans(*layout);
+    }
     if (!paragraph)
         return lineSpans(*block.layout());
     paragraph->layOutAll(block);
@@ -319,15 +326,21 @@ double DocumentLayout::layOut(const QTextBlock& block) const
     return gapAbove(block) + layOutLines(layout, settings);
 }
 
-double DocumentLayout::measure(const QTextBlock& block) const
+std::unique_ptr<QTextLayout> DocumentLayout::layoutApart(const QTextBlock& block) const
 {
     const LineSettings settings = lineSettings(block);
     const QString text = block.text();
     // An empty paragraph's line is as high as its paragraph mark's font, as in its own layout.
-    QTextLayout layout(text, text.isEmpty() ? block.charFormat().font() : settings.font);
-    layout.setTextOption(settings.option);
-    layout.setFormats(formatsBetween(block, 0, int(text.size())));
-    return gapAbove(block) + layOutLines(layout, settings);
+    auto layout = std::make_unique<QTextLayout>(text, text.isEmpty() ? block.charFormat().font()
+                                                                     : settings.font);
+    layout->setTextOption(settings.option);
+    layout->setFormats(formatsBetween(block, 0, int(text.size())));
+    return layout;
+}
+
+double DocumentLayout::measure(const QTextBlock& block) const
+{
+    return gapAbove(block) + layOutLines(*layoutApart(block), lineSettings(block));
 }
 
 double DocumentLayout::layOutLines(QTextLayout& layout, const LineSettings& settings) const
@@ -444,7 +457,7 @@ void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
     if (!paragraph) {
         QTextLayout* layout = block.layout();
         if (block.textList() && layout->lineCount() > 0)
-            drawListMarker(painter, context, block, layout->lineAt(0), place);
+            drawListMarker(*painter, context, block, layout->lineAt(0), place);
         drawLayout(painter, context, *layout, start, end, context.clip);
         return;
     }
@@ -456,7 +469,7 @@ void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
         QTextLayout& layout = paragraph->layoutOf(block, i);
         layout.setPosition(place + QPointF(0, slice.top));
         if (i == 0 && block.textList())
-            drawListMarker(painter, context, block, layout.lineAt(0), layout.position());
+            drawListMarker(*painter, context, block, layout.lineAt(0), layout.position());
         // The lines past the slice's own are the next slice's.
         QRectF clip(-Unbounded, place.y() + slice.top, 2 * Unbounded, slice.height - 0.01);
         if (context.clip.isValid())
@@ -484,55 +497,6 @@ void DocumentLayout::drawLayout(QPainter* painter, const PaintContext& context, 
         layout.drawCursor(painter, QPointF(), context.cursorPosition - start,
                           cursorWidth.isValid() ? cursorWidth.toInt() : 1);
     }
-}
-
-void DocumentLayout::drawListMarker(QPainter* painter, const PaintContext& context,
-                                    const QTextBlock& block, const QTextLine& line,
-                                    QPointF layoutPosition) const
-{
-    // Right-aligned, ending a space before the first line, in the paragraph's character format.
-    const QPointF lineStart = layoutPosition + line.position();
-    const QTextCharFormat format = block.charFormat();
-    const QFont font = format.font();
-    const QFontMetricsF metrics(font);
-    const double right = lineStart.x() - metrics.horizontalAdvance(QLatin1Char(' '));
-    const QBrush brush =
-        format.foreground().style() == Qt::NoBrush ? painter->pen().brush() : format.foreground();
-    const QTextList* list = block.textList();
-    const QTextListFormat::Style style = list->format().style();
-    painter->save();
-    if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-        style == QTextListFormat::ListSquare) {
-        const double size = std::round(metrics.ascent() / 3);
-        const QRectF box(right - size, lineStart.y() + (line.height() - size) / 2, size, size);
-        if (style == QTextListFormat::ListSquare)
-            painter->fillRect(box, brush);
-        else {
-            const bool disc = style == QTextListFormat::ListDisc;
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(disc ? QPen(Qt::NoPen) : QPen(brush, 1));
-            painter->setBrush(disc ? brush : QBrush());
-            painter->drawEllipse(box);
-        }
-    } else {
-        const QString text = list->itemText(block);
-        const QRectF box(right - metrics.horizontalAdvance(text), lineStart.y(),
-                         metrics.horizontalAdvance(text), line.height());
-        QPen pen(brush, 1);
-        // A number shows selected with its paragraph's start, as in Qt.
-        for (const Selection& selection : context.selections) {
-            const QTextCursor& cursor = selection.cursor;
-            if (cursor.selectionStart() <= block.position() &&
-                block.position() < cursor.selectionEnd()) {
-                painter->fillRect(box, selection.format.background());
-                pen.setBrush(selection.format.foreground());
-            }
-        }
-        painter->setFont(font);
-        painter->setPen(pen);
-        painter->drawText(QPointF(box.left(), lineStart.y() + line.ascent()), text);
-    }
-    painter->restore();
 }
 
 void DocumentLayout::layOutInBackground()

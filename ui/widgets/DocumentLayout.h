@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,8 @@ private:
     // Qt keeps a paragraph's own layout for good once made, over 300 bytes a paragraph, and its
     // lines are needed only where the paragraph is shown or hit.
     double measure(const QTextBlock& block) const;
+    // That layout, not laid out yet.
+    std::unique_ptr<QTextLayout> layoutApart(const QTextBlock& block) const;
     // Lays out the lines and gives their height.
     double layOutLines(QTextLayout& layout, const LineSettings& settings) const;
     LongParagraph* longParagraph(const QTextBlock& block) const;
@@ -105,8 +108,6 @@ private:
     void drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const;
     void drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout, int start,
                     int end, const QRectF& clip) const;
-    void drawListMarker(QPainter* painter, const PaintContext& context, const QTextBlock& block,
-                        const QTextLine& line, QPointF layoutPosition) const;
     // The position at a point of the first lineCount lines; `position` is the layout's start.
     static int hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
                           Qt::HitTestAccuracy accuracy, int position);

@@ -231,8 +231,10 @@ QStringList RichEdit::displayedLines() const
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     auto* ours = qobject_cast<DocumentLayout*>(layout);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        // Lays the document out up to this block, which a hidden or fresh area has not done.
-        layout->blockBoundingRect(block);
+        // Qt's lays the document out up to this block, which a hidden or fresh area has not
+        // done; ours lays out what it is asked for.
+        if (!ours)
+            layout->blockBoundingRect(block);
         const QString text = block.text();
         const auto spans =
             ours ? ours->lineSpans(block) : DocumentLayout::lineSpans(*block.layout());
