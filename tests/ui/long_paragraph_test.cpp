@@ -385,6 +385,15 @@ TEST(LongParagraphInTheEditingArea, TypingAndUndoingItAreAsOnQtsLayout)
                  key(Qt::Key_Right, Qt::ShiftModifier)(edit);
              type(QStringLiteral("xy"))(edit);
          }},
+        {"line and paragraph breaks",
+         [&](QTextEdit& edit) {
+             type(QStringLiteral("g"))(edit);
+             key(Qt::Key_Return, Qt::ShiftModifier)(edit);
+             type(QStringLiteral("h"))(edit);
+             key(Qt::Key_Return)(edit);
+             type(QStringLiteral("ij"))(edit);
+             key(Qt::Key_Enter, Qt::KeypadModifier)(edit);
+         }},
         {"backspace at the paragraph's start",
          [&](QTextEdit& edit) {
              toParagraphStart(edit);

@@ -55,6 +55,10 @@ bool LongParagraphTyping::type(QTextEdit& edit, const QKeyEvent& event)
         return this->edit(edit, Kind::Backspaces, {});
     if (event.matches(QKeySequence::Delete))
         return this->edit(edit, Kind::Deletes, {});
+    if (event.matches(QKeySequence::InsertParagraphSeparator))
+        return this->edit(edit, Kind::Paragraph, {});
+    if (event.matches(QKeySequence::InsertLineSeparator))
+        return this->edit(edit, Kind::Letters, QString(QChar::LineSeparator));
     if (typesLetters(event))
         return this->edit(edit, Kind::Letters, event.text());
     return false;
@@ -69,7 +73,14 @@ bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letter
     int from = cursor.selectionStart();
     int to = cursor.selectionEnd();
     // At the paragraph's ends, Qt's own rules join paragraphs, take list items out of their
-    // list and indents back.
+    // list and indents back. Qt's new paragraph leaves some formats of a list item, a heading or
+    // a check mark behind.
+    const QTextBlockFormat blockFormat = cursor.blockFormat();
+    if (kind == Kind::Paragraph &&
+        (cursor.currentList() || blockFormat.hasProperty(QTextFormat::HeadingLevel) ||
+         blockFormat.hasProperty(QTextFormat::BlockMarker) ||
+         blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)))
+        return false;
     if (!selection && kind == Kind::Backspaces) {
         if (from == block.position())
             return false;
@@ -106,12 +117,15 @@ bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letter
     else
         cursor.beginEditBlock();
     // Moved within an edit block, a cursor does not have Qt look for its line.
-    if (kind != Kind::Letters) {
+    if (kind == Kind::Letters)
+        cursor.insertText(letters);
+    else if (kind == Kind::Paragraph)
+        cursor.insertBlock(blockFormat, cursor.charFormat());
+    else {
         cursor.setPosition(from);
         cursor.setPosition(to, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-    } else
-        cursor.insertText(letters);
+    }
     cursor.endEditBlock();
     m_editing = false;
     m_run = kind;

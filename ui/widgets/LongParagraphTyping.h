@@ -5,10 +5,11 @@
 class QKeyEvent;
 class QTextEdit;
 
-// Letters, Backspace and Delete typed inside a paragraph laid out in slices, put into the document
-// here. Through Qt's text control each of them would have Qt analyse the whole paragraph's text
-// once more (its cursor and caret rectangle read the paragraph's own QTextLayout), about 12 ms a
-// megabyte; our layout lays out again only the slices that the edit touched.
+// Letters, line and paragraph breaks, Backspace and Delete typed inside a paragraph laid out in
+// slices, put into the document here. Through Qt's text control each of them would have Qt analyse
+// the whole paragraph's text once more (its cursor and caret rectangle read the paragraph's own
+// QTextLayout), about 12 ms a megabyte; our layout lays out again only the slices that the edit
+// touched.
 //
 // A run of letters, of Backspaces or of Deletes goes into one undo step, as where Qt types them.
 class LongParagraphTyping
@@ -25,7 +26,8 @@ private:
         None,
         Letters,
         Backspaces,
-        Deletes
+        Deletes,
+        Paragraph
     };
     bool edit(QTextEdit& edit, Kind kind, const QString& letters);
 

@@ -275,9 +275,13 @@ void RichEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const bool editable = textInteractionFlags() & Qt::TextEditable;
-    if (editable && m_typing.type(*this, *event))
-        keepCaretVisible();
-    else if (!moveThroughSlices(*event))
+    if (editable && m_typing.type(*this, *event)) {
+        // A paragraph break or a deletion may leave the caret in a paragraph of Qt's lines.
+        if (DocumentLayout::laidOutInSlices(textCursor().block()))
+            keepCaretVisible();
+        else
+            ensureCursorVisible();
+    } else if (!moveThroughSlices(*event))
         QTextEdit::keyPressEvent(event);
 }
 
