@@ -2,6 +2,7 @@
 #include "RichEdit.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -384,6 +385,13 @@ TEST(LongParagraphInTheEditingArea, TypingAndUndoingItAreAsOnQtsLayout)
              for (int i = 0; i < 3; ++i)
                  key(Qt::Key_Right, Qt::ShiftModifier)(edit);
              type(QStringLiteral("xy"))(edit);
+         }},
+        {"text from an input method, then a letter",
+         [&](QTextEdit& edit) {
+             QInputMethodEvent committed;
+             committed.setCommitString(QStringLiteral("ů"));
+             QApplication::sendEvent(&edit, &committed);
+             type(QStringLiteral("k"))(edit);
          }},
         {"line and paragraph breaks",
          [&](QTextEdit& edit) {

@@ -3,6 +3,7 @@
 #include "CaretMoves.h"
 #include "DocumentLayout.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,6 +13,11 @@
 
 namespace {
 
+bool printable(QChar c)
+{
+    return c.isPrint() || c.isSurrogate();
+}
+
 // Letters typed as they are, with no shortcut or control character among them.
 bool typesLetters(const QKeyEvent& event)
 {
@@ -20,8 +26,7 @@ bool typesLetters(const QKeyEvent& event)
     const QString text = event.text();
     if (text.isEmpty() || (modifiers & ~Qt::ShiftModifier))
         return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+    return std::all_of(text.begin(), text.end(), printable);
 }
 
 // The piece of text of one format that holds the position.
@@ -45,10 +50,15 @@ int characterStart(const QTextDocument& document, int position, int blockStart)
 
 } // namespace
 
+bool LongParagraphTyping::inLongParagraph(const QTextEdit& edit)
+{
+    return qobject_cast<DocumentLayout*>(edit.document()->documentLayout()) &&
+           !edit.overwriteMode() && DocumentLayout::laidOutInSlices(edit.textCursor().block());
+}
+
 bool LongParagraphTyping::type(QTextEdit& edit, const QKeyEvent& event)
 {
-    if (!qobject_cast<DocumentLayout*>(edit.document()->documentLayout()) || edit.overwriteMode() ||
-        !DocumentLayout::laidOutInSlices(edit.textCursor().block()))
+    if (!inLongParagraph(edit))
         return false;
     const bool plainKey = !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     if (event.key() == Qt::Key_Backspace && plainKey)
@@ -62,6 +72,21 @@ bool LongParagraphTyping::type(QTextEdit& edit, const QKeyEvent& event)
     if (typesLetters(event))
         return this->edit(edit, Kind::Letters, event.text());
     return false;
+}
+
+bool LongParagraphTyping::commit(QTextEdit& edit, const QInputMethodEvent& event)
+{
+    // Text that an input method finished, with none being composed, before or after.
+    const QString text = event.commitString();
+    const bool justText = event.preeditString().isEmpty() && event.attributes().isEmpty() &&
+                          event.replacementStart() == 0 && event.replacementLength() == 0 &&
+                          !text.isEmpty() && std::all_of(text.begin(), text.end(), printable);
+    if (!justText || !inLongParagraph(edit) ||
+        !edit.textCursor().block().layout()->preeditAreaText().isEmpty())
+        return false;
+    // Qt starts an undo step with it, which letters typed next go on with.
+    m_run = Kind::None;
+    return this->edit(edit, Kind::Letters, text);
 }
 
 bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letters)

@@ -2,6 +2,7 @@
 
 #include <QTextCharFormat>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QTextEdit;
 
@@ -17,10 +18,13 @@ class LongParagraphTyping
 public:
     // Whether the key was typed here; false for Qt to do it. The edit must be editable.
     bool type(QTextEdit& edit, const QKeyEvent& event);
+    // The same for text that an input method commits.
+    bool commit(QTextEdit& edit, const QInputMethodEvent& event);
     // For every change of the document: one not made here ends the run.
     void documentChanged();
 
 private:
+    static bool inLongParagraph(const QTextEdit& edit);
     enum class Kind
     {
         None,

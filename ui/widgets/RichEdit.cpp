@@ -275,13 +275,9 @@ void RichEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const bool editable = textInteractionFlags() & Qt::TextEditable;
-    if (editable && m_typing.type(*this, *event)) {
-        // A paragraph break or a deletion may leave the caret in a paragraph of Qt's lines.
-        if (DocumentLayout::laidOutInSlices(textCursor().block()))
-            keepCaretVisible();
-        else
-            ensureCursorVisible();
-    } else if (!moveThroughSlices(*event))
+    if (editable && m_typing.type(*this, *event))
+        showTypedCaret();
+    else if (!moveThroughSlices(*event))
         QTextEdit::keyPressEvent(event);
 }
 
@@ -315,6 +311,15 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
     return true;
 }
 
+void RichEdit::showTypedCaret()
+{
+    // A paragraph break or a deletion may leave the caret in a paragraph of Qt's lines.
+    if (DocumentLayout::laidOutInSlices(textCursor().block()))
+        keepCaretVisible();
+    else
+        ensureCursorVisible();
+}
+
 void RichEdit::keepCaretVisible()
 {
     auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
@@ -340,7 +345,10 @@ void RichEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const qint64 room = this->room();
     if (isReadOnly() || event->commitString().size() <= room) {
-        QTextEdit::inputMethodEvent(event);
+        if (!isReadOnly() && m_typing.commit(*this, *event))
+            showTypedCaret();
+        else
+            QTextEdit::inputMethodEvent(event);
         return;
     }
     QApplication::beep();

@@ -83,6 +83,8 @@ private:
     bool moveThroughSlices(const QKeyEvent& event);
     // Scrolls to the caret where Qt cannot find its line to show it.
     void keepCaretVisible();
+    // Scrolls to the caret after typing that Qt's text control did not see.
+    void showTypedCaret();
     // How many characters may still go in, in place of the selection.
     qint64 room() const;
     // Inserts in place of the selection, in one undo step; what goes beyond the text limit is
