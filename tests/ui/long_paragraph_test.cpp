@@ -2,6 +2,7 @@
 #include "RichEdit.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRandomGenerator>
@@ -91,7 +92,7 @@ protected:
         }
         layout = new DocumentLayout(ours.document());
         ours.document()->setDocumentLayout(layout);
-        ASSERT_TRUE(DocumentLayout::laidOutInSlices(block(ours)));
+        ASSERT_TRUE(layout->laidOutInSlices(block(ours)));
     }
     static QTextBlock block(QTextEdit& edit) { return edit.document()->findBlockByNumber(1); }
 
@@ -188,7 +189,7 @@ TEST(LongParagraphEdits, KeptLinesMatchAFreshLayout)
             cursor.mergeCharFormat(italic);
         }
         }
-        ASSERT_TRUE(DocumentLayout::laidOutInSlices(paragraph));
+        ASSERT_TRUE(layout->laidOutInSlices(paragraph));
         const std::unique_ptr<QTextDocument> copy(document.clone());
         copy->setTextWidth(document.textWidth());
         auto* fresh = new DocumentLayout(copy.get());
@@ -202,6 +203,33 @@ TEST(LongParagraphEdits, KeptLinesMatchAFreshLayout)
         ASSERT_NEAR(layout->blockBoundingRect(paragraph).height(),
                     fresh->blockBoundingRect(copied).height(), 1e-6);
     }
+}
+
+// Letters keep a long paragraph in slices; a picture in it has Qt's layout of it place the
+// picture, and the paragraph is laid out whole again.
+TEST(LongParagraphEdits, APictureInItEndsTheSlices)
+{
+    QTextDocument document;
+    fillWith(document, longCases()[0]);
+    document.setTextWidth(300);
+    auto* layout = new DocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    const auto paragraph = [&] { return document.findBlockByNumber(1); };
+    ASSERT_TRUE(layout->laidOutInSlices(paragraph()));
+    QTextCursor cursor(&document);
+    cursor.setPosition(paragraph().position() + 20'000);
+    cursor.insertText(QStringLiteral("abc"));
+    EXPECT_TRUE(layout->laidOutInSlices(paragraph()));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    document.addResource(QTextDocument::ImageResource, QUrl("picture"), picture);
+    QTextImageFormat image;
+    image.setName("picture");
+    image.setWidth(40);
+    image.setHeight(30);
+    cursor.insertImage(image);
+    EXPECT_FALSE(layout->laidOutInSlices(paragraph()));
+    EXPECT_GT(paragraph().layout()->lineCount(), 0);
 }
 
 // A jump far into a long paragraph lays out lines there at once, not all the lines before them;
@@ -324,7 +352,8 @@ TEST(LongParagraphInTheEditingArea, TypingAndUndoingItAreAsOnQtsLayout)
         cursor.setPosition(edit->document()->findBlockByNumber(1).position() + start);
         edit->setTextCursor(cursor);
     }
-    ASSERT_TRUE(DocumentLayout::laidOutInSlices(ours.textCursor().block()));
+    ASSERT_TRUE(qobject_cast<DocumentLayout*>(ours.document()->documentLayout())
+                    ->laidOutInSlices(ours.textCursor().block()));
     const auto send = [](QTextEdit& edit, int key, Qt::KeyboardModifiers modifiers,
                          const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);

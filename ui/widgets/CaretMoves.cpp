@@ -58,7 +58,7 @@ std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, in
     const auto at = [&](double y) {
         return CaretMove{layout.hitTest(QPointF(x, y), Qt::FuzzyHit), x};
     };
-    const bool sliced = DocumentLayout::laidOutInSlices(block);
+    const bool sliced = layout.laidOutInSlices(block);
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
@@ -81,8 +81,7 @@ std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, in
     case Qt::Key_Up: {
         const bool first = line.start == block.position();
         const QTextBlock previous = block.previous();
-        const bool intoSliced =
-            first && previous.isValid() && DocumentLayout::laidOutInSlices(previous);
+        const bool intoSliced = first && previous.isValid() && layout.laidOutInSlices(previous);
         if (!sliced && !intoSliced)
             return {};
         if (first && !previous.isValid())
@@ -93,7 +92,7 @@ std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, in
     case Qt::Key_Down: {
         const bool last = line.end >= blockEnd;
         const QTextBlock next = block.next();
-        const bool intoSliced = last && next.isValid() && DocumentLayout::laidOutInSlices(next);
+        const bool intoSliced = last && next.isValid() && layout.laidOutInSlices(next);
         if (!sliced && !intoSliced)
             return {};
         if (last && !next.isValid())
@@ -105,7 +104,7 @@ std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, in
         const double y =
             line.rect.center().y() + (key == Qt::Key_PageUp ? -pageHeight : pageHeight);
         const CaretMove move = at(y);
-        if (!sliced && !DocumentLayout::laidOutInSlices(document.findBlock(move.position)))
+        if (!sliced && !layout.laidOutInSlices(document.findBlock(move.position)))
             return {};
         return move;
     }

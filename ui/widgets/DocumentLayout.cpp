@@ -153,9 +153,10 @@ void DocumentLayout::documentChanged(int from, int removed, int added)
         m_widest = 0;
     // A change within a long paragraph lays out again only what it touched.
     std::optional<LongParagraph> edited;
-    if (start.isValid() && start == end && replaced == changed && LongParagraph::fits(start))
-        if (LongParagraph* paragraph = longParagraph(start))
-            edited = std::move(*paragraph);
+    LongParagraph* paragraph =
+        start.isValid() && start == end && replaced == changed ? longParagraph(start) : nullptr;
+    if (paragraph && LongParagraph::stillFits(start, from, added))
+        edited = std::move(*paragraph);
     forgetLong(first, replaced, changed);
 
     // Paragraphs not laid out count with as many lines as their characters fill.
@@ -334,7 +335,7 @@ std::unique_ptr<QTextLayout> DocumentLayout::layoutApart(const QTextBlock& block
     auto layout = std::make_unique<QTextLayout>(text, text.isEmpty() ? block.charFormat().font()
                                                                      : settings.font);
     layout->setTextOption(settings.option);
-    layout->setFormats(formatsBetween(block, 0, int(text.size())));
+    layout->setFormats(formatsOf(block));
     return layout;
 }
 
@@ -386,6 +387,34 @@ bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
         laid = Measured;
     }
     return true;
+}
+
+bool DocumentLayout::laidOutInSlices(const QTextBlock& block) const
+{
+    return ensureLaidOut(block) && longParagraph(block) != nullptr;
+}
+
+QList<QTextLayout::FormatRange> DocumentLayout::formatsBetween(int from, int to) const
+{
+    // Qt's lookups of a position's format are not const.
+    auto& self = const_cast<DocumentLayout&>(*this);
+    QList<QTextLayout::FormatRange> formats;
+    int runStart = from;
+    int index = from < to ? self.formatIndex(from) : -1;
+    for (int at = from + 1; at <= to; ++at) {
+        const int next = at < to ? self.formatIndex(at) : -1;
+        if (next != index) {
+            formats.append({runStart - from, at - runStart, self.format(runStart)});
+            runStart = at;
+            index = next;
+        }
+    }
+    return formats;
+}
+
+int DocumentLayout::formatIndexAt(int position) const
+{
+    return const_cast<DocumentLayout&>(*this).formatIndex(position);
 }
 
 bool DocumentLayout::heightKnown(const QTextBlock& block) const

@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QSizeF>
+#include <QTextLayout>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -62,7 +63,12 @@ public:
     static QList<std::pair<int, int>> lineSpans(const QTextLayout& layout, int lineCount = -1);
     // Whether the paragraph is laid out in slices, whose lines the paragraph's own QTextLayout
     // does not have: Qt's cursor movement by lines and its caret rectangle do not see them.
-    static bool laidOutInSlices(const QTextBlock& block) { return LongParagraph::fits(block); }
+    bool laidOutInSlices(const QTextBlock& block) const;
+    // The formats of the text between two positions, as ranges from the first, and the format's
+    // index at a position: read at the positions, not by walking a paragraph's pieces of text
+    // from its start, which are thousands in a long paragraph of many formats.
+    QList<QTextLayout::FormatRange> formatsBetween(int from, int to) const;
+    int formatIndexAt(int position) const;
 
 signals:
     // What the view shows moved down by dy pixels (up when negative).

@@ -1,5 +1,7 @@
 #include "LongParagraph.h"
 
+#include "DocumentLayout.h"
+
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -51,18 +53,14 @@ bool holdsObjects(const QTextBlock& block)
     return false;
 }
 
-QList<QTextLayout::FormatRange> formatsBetween(const QTextBlock& block, int from, int to)
+QList<QTextLayout::FormatRange> formatsOf(const QTextBlock& block)
 {
     QList<QTextLayout::FormatRange> formats;
+    int start = 0;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const int fragmentStart = fragment.position() - block.position();
-        if (fragmentStart >= to)
-            break;
-        const int start = std::max(fragmentStart, from);
-        const int end = std::min(fragmentStart + fragment.length(), to);
-        if (start < end)
-            formats.append({start - from, end - start, fragment.charFormat()});
+        formats.append({start, fragment.length(), fragment.charFormat()});
+        start += fragment.length();
     }
     return formats;
 }
@@ -70,6 +68,20 @@ QList<QTextLayout::FormatRange> formatsBetween(const QTextBlock& block, int from
 bool LongParagraph::fits(const QTextBlock& block)
 {
     return block.length() > MinLength && !holdsObjects(block);
+}
+
+bool LongParagraph::stillFits(const QTextBlock& block, int from, int added)
+{
+    if (block.length() <= MinLength)
+        return false;
+    // An object is an object replacement character: typing brings none.
+    if (added > SliceLength)
+        return !holdsObjects(block);
+    const QTextDocument& document = *block.document();
+    for (int at = from; at < from + added; ++at)
+        if (document.characterAt(at) == QChar::ObjectReplacementCharacter)
+            return !holdsObjects(block);
+    return true;
 }
 
 double LongParagraph::laidHeight() const
@@ -389,7 +401,10 @@ LongParagraph::Laid LongParagraph::layOut(const QTextBlock& block, int start, in
     QTextLayout& layout = *laid.layout;
     layout.setCacheEnabled(true);
     layout.setTextOption(m_settings.option);
-    layout.setFormats(formatsBetween(block, start, textEnd));
+    const auto& documentLayout =
+        *qobject_cast<const DocumentLayout*>(block.document()->documentLayout());
+    layout.setFormats(
+        documentLayout.formatsBetween(block.position() + start, block.position() + textEnd));
     // Qt breaks a word longer than the line only after measuring it whole for each of its lines,
     // which takes minutes for a word of a million letters. A line that starts with a long word is
     // laid out broken anywhere; if the word ends on it after all, as usual.

@@ -25,8 +25,8 @@ struct LineSettings
 
 // Whether the paragraph holds objects (pictures), which only its own layout can place.
 bool holdsObjects(const QTextBlock& block);
-// The formats of the paragraph's text from `from` to `to`, for a layout of that text of its own.
-QList<QTextLayout::FormatRange> formatsBetween(const QTextBlock& block, int from, int to);
+// The formats of the paragraph's text, for a layout of that text of its own.
+QList<QTextLayout::FormatRange> formatsOf(const QTextBlock& block);
 
 // A paragraph too long to lay out in one piece without freezing the window: a single line of a
 // large file, a word of a million letters. Its lines are laid out a slice of text at a time, in
@@ -62,6 +62,9 @@ public:
     // Whether a paragraph is laid out in slices: it is long, and holds no pictures, which only
     // the document's own layout of the paragraph can place.
     static bool fits(const QTextBlock& block);
+    // Whether a paragraph that fitted still does after `added` characters at `from` came in:
+    // read from those alone where they are few.
+    static bool stillFits(const QTextBlock& block, int from, int added);
 
     // Of what is laid out, and the estimate of the rest.
     double height() const;

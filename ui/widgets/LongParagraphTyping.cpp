@@ -29,15 +29,6 @@ bool typesLetters(const QKeyEvent& event)
     return std::all_of(text.begin(), text.end(), printable);
 }
 
-// The piece of text of one format that holds the position.
-QTextFragment fragmentAt(const QTextBlock& block, int position)
-{
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-        if (position < it.fragment().position() + it.fragment().length())
-            return it.fragment();
-    return {};
-}
-
 // Where the character before `position` starts as Backspace takes it: one unit of the text, or
 // both halves of a surrogate pair.
 int characterStart(const QTextDocument& document, int position, int blockStart)
@@ -52,8 +43,8 @@ int characterStart(const QTextDocument& document, int position, int blockStart)
 
 bool LongParagraphTyping::inLongParagraph(const QTextEdit& edit)
 {
-    return qobject_cast<DocumentLayout*>(edit.document()->documentLayout()) &&
-           !edit.overwriteMode() && DocumentLayout::laidOutInSlices(edit.textCursor().block());
+    const auto* layout = qobject_cast<DocumentLayout*>(edit.document()->documentLayout());
+    return layout && !edit.overwriteMode() && layout->laidOutInSlices(edit.textCursor().block());
 }
 
 bool LongParagraphTyping::type(QTextEdit& edit, const QKeyEvent& event)
@@ -130,12 +121,18 @@ bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letter
         typedStart = goesOn ? m_typedStart : from;
     else if (kind == Kind::Backspaces && (goesOn || takesLettersBack))
         typedStart = m_typedStart;
-    const QTextFragment fragment = fragmentAt(block, kind == Kind::Backspaces ? from : to - 1);
+    // Within one piece of the text in one format: the character next to the one taken is too.
+    const auto& layout = *qobject_cast<DocumentLayout*>(edit.document()->documentLayout());
+    const auto oneFormat = [&](int a, int b) {
+        return layout.formatIndexAt(a) == layout.formatIndexAt(b);
+    };
+    const int blockEnd = block.position() + block.length() - 1;
     bool runCanGoOn = kind == Kind::Letters;
     if (kind == Kind::Backspaces)
-        runCanGoOn = !selection && from > std::max(fragment.position(), typedStart);
+        runCanGoOn = !selection && from > std::max(block.position(), typedStart) &&
+                     oneFormat(from - 1, from);
     else if (kind == Kind::Deletes)
-        runCanGoOn = !selection && to < fragment.position() + fragment.length();
+        runCanGoOn = !selection && to < blockEnd && oneFormat(to - 1, to);
     m_editing = true;
     if (goesOn)
         cursor.joinPreviousEditBlock();

@@ -314,7 +314,8 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
 void RichEdit::showTypedCaret()
 {
     // A paragraph break or a deletion may leave the caret in a paragraph of Qt's lines.
-    if (DocumentLayout::laidOutInSlices(textCursor().block()))
+    const auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
+    if (layout && layout->laidOutInSlices(textCursor().block()))
         keepCaretVisible();
     else
         ensureCursorVisible();
@@ -324,7 +325,7 @@ void RichEdit::keepCaretVisible()
 {
     auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
     const QTextCursor cursor = textCursor();
-    if (!layout || !DocumentLayout::laidOutInSlices(cursor.block()))
+    if (!layout || !layout->laidOutInSlices(cursor.block()))
         return;
     const DocumentLayout::Line line = layout->lineAt(cursor.position());
     // The least scrolling that shows the caret, a few pixels beside it too, as Qt does.
