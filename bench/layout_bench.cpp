@@ -1,10 +1,10 @@
 // The editing area's layout on the files that are hardest for it (offscreen, 800x600): paragraphs
 // of one long word (50,000, 400,000 and a million letters), three 1 MB lines without a space, a
-// single 50 MB line of words, a million empty paragraphs, a million short lines and 200 MB of
-// plain text. For each: open to painted; Ctrl+End just after it; how long the window went without
-// answering while the layout went on, and when it was done; peak memory; a letter typed at the
-// end, Backspace there, Left just after a letter, a letter at the start and Down from the first
-// line, each to painted.
+// single 50 MB line of words, a paragraph of 200,000 runs of bold, italic and plain text, a
+// million empty paragraphs, a million short lines and 200 MB of plain text. For each: open to
+// painted; Ctrl+End just after it; how long the window went without answering while the layout
+// went on, and when it was done; peak memory; a letter typed at the end, Backspace there, Left
+// just after a letter, a letter at the start and Down from the first line, each to painted.
 // Targets: the window answering within 100 ms throughout, keystrokes within 16 ms, memory in
 // proportion to the file.
 //
@@ -51,6 +51,11 @@ const std::vector<BenchFile> worstCases = {
     {QStringLiteral("three-1MB-lines.txt"),
      [] { return repeatedText(letters(1'000'000) + "\n", 3'000'003); }},
     {QStringLiteral("single-line-50MB.txt"), [] { return repeatedText("slovo ", 50'000'000); }},
+    {QStringLiteral("paragraph-of-200k-formats.rtf"),
+     [] {
+         return "{\\rtf1\\ansi " +
+                repeatedText("{\\b abcd}efgh ijkl{\\i mnop} ", 50'000 * 28) + "}";
+     }},
     {QStringLiteral("million-empty-paragraphs.txt"), [] { return std::string(1'000'000, '\n'); }},
     {QStringLiteral("million-short-lines.txt"),
      [] { return repeatedText("krátký řádek\n", 14'000'000); }},
