@@ -335,6 +335,13 @@ void LongParagraph::keep(int start, int end, std::unique_ptr<QTextLayout> layout
         m_cache.pop_back();
 }
 
+void LongParagraph::forgetLayoutsPast(int end)
+{
+    // Those of the slices before keep their lines: the text past a slice in its layout is not
+    // drawn nor read.
+    m_cache.remove_if([&](const auto& entry) { return entry.first.second > end; });
+}
+
 void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int position,
                            int removed, int added)
 {
@@ -342,7 +349,6 @@ void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int p
     const int delta = added - removed;
     const int laidBefore = laidLength();
     m_length += delta;
-    m_cache.clear();
     if (position > laidBefore) {
         // Lines laid out ahead from the slice before the one holding the change on are laid out
         // again as asked: its last line may take in what the change brings up.
@@ -350,6 +356,8 @@ void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int p
             m_ahead.pop_back();
         if (!m_ahead.empty())
             m_ahead.pop_back();
+        forgetLayoutsPast(m_ahead.empty() ? laidBefore
+                                          : m_ahead.back().start + m_ahead.back().length);
         return;
     }
     // Slices past the change may meet the new lines; their text moved by delta. What was laid
@@ -365,6 +373,7 @@ void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int p
     // The line before the change may take in what the change brings up: the slice before the
     // one holding it is laid out again too.
     const int holding = std::max(0, sliceHolding(std::min(position, laidBefore - 1)));
+    forgetLayoutsPast(holding > 0 ? slice(holding - 1).start : 0);
     m_slices.resize(std::size_t(std::max(0, holding - 1)));
     layOutToPosition(block, position + added);
     for (int i = 0; i < SlicesToMeet && !m_ahead.empty() && !complete(); ++i)

@@ -129,6 +129,8 @@ private:
     Laid layOut(const QTextBlock& block, int start, int textEnd, int stopAt, int gridEnd) const;
     int laidLength() const;
     void keep(int start, int end, std::unique_ptr<QTextLayout> layout);
+    // Drops the kept layouts of slices that end past `end`, after an edit there.
+    void forgetLayoutsPast(int end);
     // The slice record of what was laid out from `start`, its layout kept.
     Slice taken(Laid laid, int start, double top);
 
