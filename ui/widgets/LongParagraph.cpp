@@ -335,11 +335,19 @@ void LongParagraph::keep(int start, int end, std::unique_ptr<QTextLayout> layout
         m_cache.pop_back();
 }
 
-void LongParagraph::forgetLayoutsPast(int end)
+void LongParagraph::keepLayouts(int before, int past, int delta)
 {
-    // Those of the slices before keep their lines: the text past a slice in its layout is not
-    // drawn nor read.
-    m_cache.remove_if([&](const auto& entry) { return entry.first.second > end; });
+    // A slice's lines are its text's, wherever that moved; the text after it in its layout is
+    // neither drawn nor read.
+    m_cache.remove_if([&](auto& entry) {
+        auto& [start, end] = entry.first;
+        if (start > past) {
+            start += delta;
+            end += delta;
+            return false;
+        }
+        return end > before;
+    });
 }
 
 void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int position,
@@ -356,8 +364,9 @@ void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int p
             m_ahead.pop_back();
         if (!m_ahead.empty())
             m_ahead.pop_back();
-        forgetLayoutsPast(m_ahead.empty() ? laidBefore
-                                          : m_ahead.back().start + m_ahead.back().length);
+        const int kept =
+            m_ahead.empty() ? laidBefore : m_ahead.back().start + m_ahead.back().length;
+        keepLayouts(kept, INT_MAX, 0);
         return;
     }
     // Slices past the change may meet the new lines; their text moved by delta. What was laid
@@ -373,7 +382,7 @@ void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int p
     // The line before the change may take in what the change brings up: the slice before the
     // one holding it is laid out again too.
     const int holding = std::max(0, sliceHolding(std::min(position, laidBefore - 1)));
-    forgetLayoutsPast(holding > 0 ? slice(holding - 1).start : 0);
+    keepLayouts(holding > 0 ? slice(holding - 1).start : 0, position + removed, delta);
     m_slices.resize(std::size_t(std::max(0, holding - 1)));
     layOutToPosition(block, position + added);
     for (int i = 0; i < SlicesToMeet && !m_ahead.empty() && !complete(); ++i)

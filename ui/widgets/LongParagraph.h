@@ -129,8 +129,9 @@ private:
     Laid layOut(const QTextBlock& block, int start, int textEnd, int stopAt, int gridEnd) const;
     int laidLength() const;
     void keep(int start, int end, std::unique_ptr<QTextLayout> layout);
-    // Drops the kept layouts of slices that end past `end`, after an edit there.
-    void forgetLayoutsPast(int end);
+    // After an edit, keeps the layouts of slices that end by `before` and of those that start
+    // past `past`, these moved by `delta`; the others go.
+    void keepLayouts(int before, int past, int delta);
     // The slice record of what was laid out from `start`, its layout kept.
     Slice taken(Laid laid, int start, double top);
 
