@@ -340,7 +340,10 @@ TEST(DocumentLayoutEdits, MeasuredHeightsAreThoseOfTheParagraphsOwnLayouts)
         cursor.insertText(sentence(9), QTextCharFormat());
         cursor.insertBlock(tabs);
         cursor.insertText(QStringLiteral("a\tb\tc ") + sentence(10));
-        cursor.insertBlock(QTextBlockFormat());
+        // Ending in a line break, its paragraph mark in a large font.
+        cursor.insertBlock(QTextBlockFormat(), large);
+        cursor.insertText(sentence(7) + QChar::LineSeparator, QTextCharFormat());
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     }
     ASSERT_GT(document.blockCount(), 256);
     auto* layout = new DocumentLayout(&document);

@@ -26,6 +26,16 @@ constexpr qint64 BackgroundStepMs = 5;
 // What Qt's widgets take for "everything below": larger values overflow their integer rectangles.
 constexpr double Unbounded = 1e9;
 
+// Whether only the paragraph's own layout lays it out as Qt shows it: that places pictures, and
+// gives the empty line after a line break at the paragraph's end its paragraph mark's height.
+bool needsOwnLayout(const QTextBlock& block)
+{
+    const int last = block.position() + block.length() - 2;
+    const bool endsInLineBreak =
+        last >= block.position() && block.document()->characterAt(last) == QChar::LineSeparator;
+    return endsInLineBreak || holdsObjects(block);
+}
+
 } // namespace
 
 DocumentLayout::DocumentLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document)
@@ -378,8 +388,7 @@ bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
         paragraph.layOutNext(block);
         grown(block, paragraph);
         laid = WithLines;
-    } else if (holdsObjects(block)) {
-        // Pictures are placed only in the paragraph's own layout.
+    } else if (needsOwnLayout(block)) {
         m_heights.setHeight(number, layOut(block));
         laid = WithLines;
     } else {

@@ -88,9 +88,9 @@ private:
     LineSettings lineSettings(const QTextBlock& block) const;
     // Lays out the block's own layout and gives its entry.
     double layOut(const QTextBlock& block) const;
-    // The entry of a block without pictures, from a layout of its text apart from the document:
-    // Qt keeps a paragraph's own layout for good once made, over 300 bytes a paragraph, and its
-    // lines are needed only where the paragraph is shown or hit.
+    // The entry of a block without pictures or a closing line break, from a layout of its text
+    // apart from the document: Qt keeps a paragraph's own layout for good once made, over 300
+    // bytes a paragraph, and its lines are needed only where the paragraph is shown or hit.
     double measure(const QTextBlock& block) const;
     // That layout, not laid out yet.
     std::unique_ptr<QTextLayout> layoutApart(const QTextBlock& block) const;
