@@ -262,8 +262,9 @@ QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) co
     LongParagraph* paragraph = longParagraph(block);
     if (known && m_laid[std::size_t(block.blockNumber())] == Measured) {
         // Read from a layout apart: the paragraph's own would be kept for good.
-        const std::unique_ptr<QTextLayout> layout = layoutApart(block);
-        layOutLines(*layout, lineSettings(block));
+        const LineSettings settings = lineSettings(block);
+        const std::unique_ptr<QTextLayout> layout = layoutApart(block, settings);
+        layOutLines(*layout, settings);
         return lineSpans(*layout);
     }
     if (!paragraph)
@@ -337,9 +338,9 @@ double DocumentLayout::layOut(const QTextBlock& block) const
     return gapAbove(block) + layOutLines(layout, settings);
 }
 
-std::unique_ptr<QTextLayout> DocumentLayout::layoutApart(const QTextBlock& block) const
+std::unique_ptr<QTextLayout> DocumentLayout::layoutApart(const QTextBlock& block,
+                                                         const LineSettings& settings) const
 {
-    const LineSettings settings = lineSettings(block);
     const QString text = block.text();
     // An empty paragraph's line is as high as its paragraph mark's font, as in its own layout.
     auto layout = std::make_unique<QTextLayout>(text, text.isEmpty() ? block.charFormat().font()
@@ -351,7 +352,8 @@ std::unique_ptr<QTextLayout> DocumentLayout::layoutApart(const QTextBlock& block
 
 double DocumentLayout::measure(const QTextBlock& block) const
 {
-    return gapAbove(block) + layOutLines(*layoutApart(block), lineSettings(block));
+    const LineSettings settings = lineSettings(block);
+    return gapAbove(block) + layOutLines(*layoutApart(block, settings), settings);
 }
 
 double DocumentLayout::layOutLines(QTextLayout& layout, const LineSettings& settings) const

@@ -93,7 +93,8 @@ private:
     // bytes a paragraph, and its lines are needed only where the paragraph is shown or hit.
     double measure(const QTextBlock& block) const;
     // That layout, not laid out yet.
-    std::unique_ptr<QTextLayout> layoutApart(const QTextBlock& block) const;
+    std::unique_ptr<QTextLayout> layoutApart(const QTextBlock& block,
+                                             const LineSettings& settings) const;
     // Lays out the lines and gives their height.
     double layOutLines(QTextLayout& layout, const LineSettings& settings) const;
     LongParagraph* longParagraph(const QTextBlock& block) const;
