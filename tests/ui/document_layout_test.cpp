@@ -371,8 +371,9 @@ bool hasOurLayout(const RichEdit& edit)
     return qobject_cast<DocumentLayout*>(edit.document()->documentLayout()) != nullptr;
 }
 
-// Qt's layout takes over where a table comes in and gives way again when it goes.
-TEST(RichEditLayout, OursWithoutTablesQtsWithThem)
+// Our layout lays out the tables read from RTF; Qt's takes over where a table of another kind
+// comes in (from a web page, or nested in a cell) and gives way again when it goes.
+TEST(RichEditLayout, OursWithTablesFromRtfQtsWithOthers)
 {
     RichEdit edit;
     edit.resize(300, 200);
@@ -382,12 +383,17 @@ TEST(RichEditLayout, OursWithoutTablesQtsWithThem)
     const QByteArray table =
         "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\\pard c\\par}";
     edit.loadContent(table);
+    EXPECT_TRUE(hasOurLayout(edit));
+    const QByteArray nested =
+        "{\\rtf1\\pard\\intbl\\itap2 a\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}"
+        "\\pard\\intbl\\itap1\\cell\\trowd\\cellx1000\\row\\pard c\\par}";
+    edit.loadContent(nested);
     EXPECT_FALSE(hasOurLayout(edit));
     edit.loadContent("plain");
     EXPECT_TRUE(hasOurLayout(edit));
 
     auto* data = new QMimeData;
-    data->setData("text/rtf", table);
+    data->setHtml("<table border=1 cellspacing=2><tr><td>a</td><td>b</td></tr></table>");
     QApplication::clipboard()->setMimeData(data);
     edit.paste();
     EXPECT_FALSE(hasOurLayout(edit));

@@ -1,17 +1,16 @@
 #include "DocumentLayout.h"
 
 #include "ImageHandler.h"
-#include "ListMarker.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -23,8 +22,6 @@ namespace {
 constexpr int QuickChangeBlocks = 256;
 // A step of the background layout: short enough for the window to answer at once.
 constexpr qint64 BackgroundStepMs = 5;
-// What Qt's widgets take for "everything below": larger values overflow their integer rectangles.
-constexpr double Unbounded = 1e9;
 
 // Whether only the paragraph's own layout lays it out as Qt shows it: that places pictures, and
 // gives the empty line after a line break at the paragraph's end its paragraph mark's height.
@@ -36,30 +33,30 @@ bool needsOwnLayout(const QTextBlock& block)
     return endsInLineBreak || holdsObjects(block);
 }
 
+// Paragraphs from `first` on replaced: those kept past them move with them.
+template <typename Kept>
+void shiftKept(std::map<int, Kept>& kept, int first, int removed, int added)
+{
+    std::map<int, Kept> shifted;
+    for (auto& [number, entry] : kept) {
+        if (number < first)
+            shifted.emplace(number, std::move(entry));
+        else if (number >= first + removed)
+            shifted.emplace(number + added - removed, std::move(entry));
+    }
+    kept = std::move(shifted);
+}
+
 } // namespace
 
-DocumentLayout::DocumentLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document)
+DocumentLayout::DocumentLayout(QTextDocument* document)
+    : QAbstractTextDocumentLayout(document),
+      m_hasTables(!document->rootFrame()->childFrames().isEmpty())
 {
     registerHandler(QTextFormat::ImageObject, new ImageHandler(this));
     m_background.setSingleShot(true);
     m_background.setInterval(0);
     connect(&m_background, &QTimer::timeout, this, &DocumentLayout::layOutInBackground);
-}
-
-void DocumentLayout::draw(QPainter* painter, const PaintContext& context)
-{
-    const Margins margins = frameMargins();
-    const double top = context.clip.isValid() ? context.clip.top() : 0;
-    const double bottom = context.clip.isValid() ? context.clip.bottom() : Unbounded;
-    // The scroll bars follow once the painting is over.
-    QMetaObject::invokeMethod(
-        this, [this] { notifySize(); }, Qt::QueuedConnection);
-    for (QTextBlock block = document()->findBlockByNumber(m_heights.indexAt(top - margins.top));
-         block.isValid() && ensureLines(block); block = block.next()) {
-        if (placeOf(block).y() > bottom)
-            break;
-        drawBlock(painter, context, block);
-    }
 }
 
 int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
@@ -79,6 +76,8 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
     }
     ensureLines(block);
     notifySize();
+    if (QTextTable* table = tableOf(block))
+        return tableHitTest(*table, point, accuracy);
     const QPointF local = point - placeOf(block);
     const QRectF lines = blockBoundingRect(block).translated(-placeOf(block));
     // Off the lines, as in Qt: the space above a paragraph and below its lines gives the start
@@ -131,7 +130,15 @@ QSizeF DocumentLayout::documentSize() const
 
 QRectF DocumentLayout::frameBoundingRect(QTextFrame* frame) const
 {
-    return frame == document()->rootFrame() ? QRectF(QPointF(), documentSize()) : QRectF();
+    if (frame == document()->rootFrame())
+        return QRectF(QPointF(), documentSize());
+    auto* table = qobject_cast<QTextTable*>(frame);
+    const TableLayout* layout = table ? tableLayout(*table) : nullptr;
+    if (!layout)
+        return {};
+    // As Qt gives it: from where the first cell's text starts.
+    const QPointF start = layout->contentOrigin(*table, table->cellAt(table->firstPosition()));
+    return {tableOrigin(firstBlockOf(*table)) + start, layout->size()};
 }
 
 QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const
@@ -154,9 +161,11 @@ void DocumentLayout::documentChanged(int from, int removed, int added)
     const int count = document->blockCount();
     const QTextBlock start = document->findBlock(from);
     const QTextBlock end = document->findBlock(from + added);
-    const int first = start.isValid() ? start.blockNumber() : count - 1;
+    int first = start.isValid() ? start.blockNumber() : count - 1;
     // The paragraph after the change too: the space above it depends on the one before.
-    const int last = end.isValid() ? std::min(end.blockNumber() + 1, count - 1) : count - 1;
+    int last = end.isValid() ? std::min(end.blockNumber() + 1, count - 1) : count - 1;
+    m_hasTables = !document->rootFrame()->childFrames().isEmpty();
+    widenToTables(from, added, first, last);
     const int changed = last - first + 1;
     const int replaced = changed - (count - m_heights.size());
     if (first == 0 && last == count - 1)
@@ -167,7 +176,8 @@ void DocumentLayout::documentChanged(int from, int removed, int added)
         start.isValid() && start == end && replaced == changed ? longParagraph(start) : nullptr;
     if (paragraph && LongParagraph::stillFits(start, from, added))
         edited = std::move(*paragraph);
-    forgetLong(first, replaced, changed);
+    shiftKept(m_long, first, replaced, changed);
+    shiftKept(m_tables, first, replaced, changed);
 
     // Paragraphs not laid out count with as many lines as their characters fill.
     const QFontMetricsF metrics(document->defaultFont());
@@ -206,18 +216,6 @@ void DocumentLayout::documentChanged(int from, int removed, int added)
                               ? m_heights.top(last + 1) - m_heights.top(first)
                               : Unbounded;
     emit update(QRectF(0, top, Unbounded, height));
-}
-
-void DocumentLayout::forgetLong(int first, int removed, int added)
-{
-    std::map<int, LongParagraph> kept;
-    for (auto& [number, paragraph] : m_long) {
-        if (number < first)
-            kept.emplace(number, std::move(paragraph));
-        else if (number >= first + removed)
-            kept.emplace(number + added - removed, std::move(paragraph));
-    }
-    m_long = std::move(kept);
 }
 
 DocumentLayout::Line DocumentLayout::lineAt(int position) const
@@ -307,18 +305,17 @@ double DocumentLayout::contentWidth() const
     return std::max(0.0, width - margins.left - margins.right);
 }
 
-LineSettings DocumentLayout::lineSettings(const QTextBlock& block) const
+LineSettings DocumentLayout::lineSettings(const QTextBlock& block, double width) const
 {
     LineSettings settings;
     settings.format = block.blockFormat();
     const QTextBlockFormat& format = settings.format;
-    const double width = contentWidth();
     QTextOption& option = settings.option;
     option = document()->defaultTextOption();
     option.setTextDirection(block.textDirection());
     option.setAlignment(QStyle::visualAlignment(block.textDirection(), format.alignment()));
     option.setTabs(format.tabPositions());
-    if (width < 0 || format.nonBreakableLines())
+    if (contentWidth() < 0 || format.nonBreakableLines())
         option.setWrapMode(QTextOption::NoWrap);
     settings.font = document()->defaultFont();
 
@@ -335,7 +332,7 @@ double DocumentLayout::layOut(const QTextBlock& block) const
     const LineSettings settings = lineSettings(block);
     QTextLayout& layout = *block.layout();
     layout.setTextOption(settings.option);
-    return gapAbove(block) + layOutLines(layout, settings);
+    return entryOf(block, layOutLines(layout, settings));
 }
 
 std::unique_ptr<QTextLayout> DocumentLayout::layoutApart(const QTextBlock& block,
@@ -353,7 +350,16 @@ std::unique_ptr<QTextLayout> DocumentLayout::layoutApart(const QTextBlock& block
 double DocumentLayout::measure(const QTextBlock& block) const
 {
     const LineSettings settings = lineSettings(block);
-    return gapAbove(block) + layOutLines(*layoutApart(block, settings), settings);
+    return entryOf(block, layOutLines(*layoutApart(block, settings), settings));
+}
+
+double DocumentLayout::entryOf(const QTextBlock& block, double linesHeight) const
+{
+    if (hiddenBeforeTable(block))
+        return gapAbove(block);
+    if (hiddenAfterTable(block))
+        return 0;
+    return gapAbove(block) + linesHeight;
 }
 
 double DocumentLayout::layOutLines(QTextLayout& layout, const LineSettings& settings) const
@@ -361,6 +367,7 @@ double DocumentLayout::layOutLines(QTextLayout& layout, const LineSettings& sett
     double y = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true); // as in Qt's layout
         const double firstLineIndent = line.lineNumber() == 0 ? settings.firstLineIndent : 0;
         line.setLineWidth(std::max(0.0, settings.lineWidth - firstLineIndent));
         line.setPosition(QPointF(settings.left + firstLineIndent, y));
@@ -380,6 +387,8 @@ bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
     char& laid = m_laid[std::size_t(number)];
     if (laid != Estimated)
         return true;
+    if (QTextTable* table = tableOf(block))
+        return ensureTableLaidOut(*table);
     if (LongParagraph::fits(block)) {
         const int length = block.length() - 1;
         LongParagraph& paragraph =
@@ -462,81 +471,30 @@ double DocumentLayout::gapAbove(const QTextBlock& block) const
 {
     const double top = block.blockFormat().topMargin();
     const QTextBlock previous = block.previous();
+    // After a table no margin: a table's own margins keep the space around it.
+    if (previous.isValid() && tableOf(previous) && !tableOf(block))
+        return 0;
     return previous.isValid() ? std::max(top, previous.blockFormat().bottomMargin()) : top;
 }
 
 QPointF DocumentLayout::placeOf(const QTextBlock& block) const
 {
     const Margins margins = frameMargins();
-    const QPointF place(margins.left,
-                        margins.top + m_heights.top(block.blockNumber()) + gapAbove(block));
+    QPointF place(margins.left, margins.top + m_heights.top(block.blockNumber()) + gapAbove(block));
+    if (QTextTable* table = tableOf(block)) {
+        const int first = firstBlockOf(*table);
+        if (const TableLayout* layout = tableLayout(*table))
+            place = tableOrigin(first) + layout->placeOf(block.blockNumber() - first);
+    } else if (hiddenAfterTable(block)) {
+        QTextTable& before = *tableOf(block.previous());
+        if (const TableLayout* layout = tableLayout(before)) {
+            const QSizeF size = layout->size();
+            place = tableOrigin(firstBlockOf(before)) +
+                    QPointF(size.width(), size.height() - block.layout()->boundingRect().height());
+        }
+    }
     block.layout()->setPosition(place);
     return place;
-}
-
-void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
-                               const QTextBlock& block) const
-{
-    const QTextBlockFormat format = block.blockFormat();
-    LongParagraph* paragraph = longParagraph(block);
-    const QPointF place = placeOf(block);
-    if (paragraph) {
-        const double bottom = context.clip.isValid() ? context.clip.bottom() : Unbounded;
-        paragraph->layOutTo(block, bottom - place.y());
-        grown(block, *paragraph);
-    }
-    if (format.hasProperty(QTextFormat::BackgroundBrush)) {
-        const QTextLayout* layout = block.layout();
-        painter->fillRect(paragraph ? blockBoundingRect(block)
-                                    : layout->boundingRect().translated(layout->position()),
-                          format.background());
-    }
-    painter->setPen(context.palette.color(QPalette::Text));
-    const int start = block.position();
-    const int end = start + block.length();
-    if (!paragraph) {
-        QTextLayout* layout = block.layout();
-        if (block.textList() && layout->lineCount() > 0)
-            drawListMarker(*painter, context, block, layout->lineAt(0), place);
-        drawLayout(painter, context, *layout, start, end, context.clip);
-        return;
-    }
-    const double top = context.clip.isValid() ? context.clip.top() - place.y() : 0;
-    for (int i = paragraph->sliceAt(top); i < paragraph->sliceCount(); ++i) {
-        const LongParagraph::Slice slice = paragraph->slice(i);
-        if (context.clip.isValid() && place.y() + slice.top > context.clip.bottom())
-            break;
-        QTextLayout& layout = paragraph->layoutOf(block, i);
-        layout.setPosition(place + QPointF(0, slice.top));
-        if (i == 0 && block.textList())
-            drawListMarker(*painter, context, block, layout.lineAt(0), layout.position());
-        // The lines past the slice's own are the next slice's.
-        QRectF clip(-Unbounded, place.y() + slice.top, 2 * Unbounded, slice.height - 0.01);
-        if (context.clip.isValid())
-            clip = clip.intersected(context.clip);
-        const bool last = slice.start + slice.length == block.length() - 1;
-        drawLayout(painter, context, layout, start + slice.start,
-                   last ? end : start + slice.start + slice.length, clip);
-    }
-}
-
-void DocumentLayout::drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout,
-                                int start, int end, const QRectF& clip) const
-{
-    QList<QTextLayout::FormatRange> selections;
-    for (const Selection& selection : context.selections) {
-        const int from = std::max(selection.cursor.selectionStart(), start);
-        const int to = std::min(selection.cursor.selectionEnd(), end);
-        if (from < to)
-            selections.append({from - start, to - from, selection.format});
-    }
-    layout.draw(painter, QPointF(), selections, clip);
-    if (context.cursorPosition >= start && context.cursorPosition < end) {
-        // QTextEdit keeps its cursor width on the layout.
-        const QVariant cursorWidth = property("cursorWidth");
-        layout.drawCursor(painter, QPointF(), context.cursorPosition - start,
-                          cursorWidth.isValid() ? cursorWidth.toInt() : 1);
-    }
 }
 
 void DocumentLayout::layOutInBackground()

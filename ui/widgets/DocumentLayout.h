@@ -2,6 +2,7 @@
 
 #include "BlockHeights.h"
 #include "LongParagraph.h"
+#include "TableLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QSizeF>
@@ -14,11 +15,12 @@
 
 class QTextBlock;
 class QTextLine;
+class QTextTable;
 
-// Lays out a document whose root frame holds only paragraphs (no tables), one paragraph at a
-// time and only as far down as asked. Each paragraph's height is kept, so an edit lays out
-// again only the paragraphs it touched, however long the text after them: Qt's own layout moves
-// every following paragraph after each change.
+// Lays out a document whose root frame holds paragraphs and tables of the kind TableLayout lays
+// out, one paragraph or table at a time and only as far down as asked. Each paragraph's height is
+// kept, so an edit lays out again only the paragraphs it touched, however long the text after them:
+// Qt's own layout moves every following paragraph after each change.
 //
 // Paragraphs not laid out count with an estimate from their length. Only those drawn, hit or
 // asked for are laid out at once, so that a jump far into a long text costs no more than the
@@ -30,6 +32,10 @@ class DocumentLayout : public QAbstractTextDocumentLayout
     Q_OBJECT
 public:
     explicit DocumentLayout(QTextDocument* document);
+
+    // Whether this layout lays the document out as Qt's would: all its tables are of the kind
+    // that TableLayout lays out.
+    static bool laysOut(const QTextDocument& document);
 
     void draw(QPainter* painter, const PaintContext& context) override;
     int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -78,6 +84,10 @@ protected:
     void documentChanged(int from, int removed, int added) override;
 
 private:
+    // What Qt's widgets take for "everything below": larger values overflow their integer
+    // rectangles.
+    static constexpr double Unbounded = 1e9;
+
     struct Margins
     {
         double left, top, right, bottom;
@@ -85,7 +95,12 @@ private:
     Margins frameMargins() const;
     // The width of the frame's content; negative when the text does not wrap at a width.
     double contentWidth() const;
-    LineSettings lineSettings(const QTextBlock& block) const;
+    // The settings of a paragraph's lines in a frame of the width.
+    LineSettings lineSettings(const QTextBlock& block, double width) const;
+    LineSettings lineSettings(const QTextBlock& block) const
+    {
+        return lineSettings(block, contentWidth());
+    }
     // Lays out the block's own layout and gives its entry.
     double layOut(const QTextBlock& block) const;
     // The entry of a block without pictures or a closing line break, from a layout of its text
@@ -100,8 +115,8 @@ private:
     LongParagraph* longParagraph(const QTextBlock& block) const;
     // The long paragraph laid out further: its entry follows.
     void grown(const QTextBlock& block, const LongParagraph& paragraph) const;
-    // Paragraphs from `first` on replaced: those long ones past them move with them.
-    void forgetLong(int first, int removed, int added);
+    // The block's entry from its lines' height, for paragraphs that tables hide.
+    double entryOf(const QTextBlock& block, double linesHeight) const;
     // Lays out the block unless it is already, so that its height is known; false for a block
     // the heights do not know yet (within an edit block).
     bool ensureLaidOut(const QTextBlock& block) const;
@@ -119,6 +134,25 @@ private:
     static int hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
                           Qt::HitTestAccuracy accuracy, int position);
     void notifySize() const;
+
+    // Tables, laid out by DocumentLayoutTables.cpp. The top-level table that holds the block.
+    QTextTable* tableOf(const QTextBlock& block) const;
+    // The number of the table's first paragraph, by which its layout is kept.
+    int firstBlockOf(const QTextTable& table) const;
+    // Lays out the table unless it is already; false while the heights do not know all its
+    // paragraphs.
+    bool ensureTableLaidOut(QTextTable& table) const;
+    // The table's top left, laid out.
+    QPointF tableOrigin(int firstBlock) const;
+    const TableLayout* tableLayout(const QTextTable& table) const;
+    // The empty paragraph right before a table, whose line is hidden in it, and the one after,
+    // put at the table's bottom right, as in Qt's layout.
+    bool hiddenBeforeTable(const QTextBlock& block) const;
+    bool hiddenAfterTable(const QTextBlock& block) const;
+    // Widens the range of paragraphs an edit changed to the whole of the tables it touched.
+    void widenToTables(int from, int added, int& first, int& last) const;
+    int tableHitTest(QTextTable& table, QPointF point, Qt::HitTestAccuracy accuracy) const;
+    void drawTable(QPainter* painter, const PaintContext& context, QTextTable& table) const;
     void layOutInBackground();
 
     mutable BlockHeights m_heights;
@@ -132,6 +166,9 @@ private:
     mutable std::vector<char> m_laid;
     // The paragraphs laid out in slices, by number.
     mutable std::map<int, LongParagraph> m_long;
+    // The tables laid out, by the number of their first paragraphs.
+    mutable std::map<int, TableLayout> m_tables;
+    bool m_hasTables = false;
     // Paragraphs before this one are all laid out: where the background goes on.
     int m_backgroundFrom = 0;
     double m_viewTop = 0;

@@ -438,6 +438,7 @@ LongParagraph::Laid LongParagraph::layOut(const QTextBlock& block, int start, in
     bool stopped = false;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true); // as in Qt's layout
         const int lineStart = start + line.textStart();
         const double indent = lineStart == 0 ? m_settings.firstLineIndent : 0;
         const double width = std::max(0.0, m_settings.lineWidth - indent);

@@ -69,13 +69,13 @@ bool onOurLayout(QTextDocument& document)
     return qobject_cast<DocumentLayout*>(document.documentLayout()) != nullptr;
 }
 
-// Our layout where it can lay the document out, which is everywhere but in tables: Qt's there.
+// Our layout where it lays the document out as Qt's would, Qt's where a table of another kind is.
 // Set directly, in place of the layout before, so that Qt makes no layout of its own in between:
 // it would lay out at once the paragraphs at the start, however long.
 void setFittingLayout(QTextDocument& document, const QVariant& cursorWidth)
 {
-    const bool hasTables = !document.rootFrame()->childFrames().isEmpty();
-    document.setDocumentLayout(hasTables ? nullptr : new DocumentLayout(&document));
+    document.setDocumentLayout(DocumentLayout::laysOut(document) ? new DocumentLayout(&document)
+                                                                 : nullptr);
     if (cursorWidth.isValid())
         document.documentLayout()->setProperty("cursorWidth", cursorWidth);
 }
@@ -84,9 +84,8 @@ void setFittingLayout(QTextDocument& document, const QVariant& cursorWidth)
 void useFittingLayout(QTextDocument& document)
 {
     QAbstractTextDocumentLayout* current = document.documentLayout();
-    const bool hasTables = !document.rootFrame()->childFrames().isEmpty();
     const bool ours = qobject_cast<DocumentLayout*>(current) != nullptr;
-    if (dynamic_cast<PausedLayout*>(current) || hasTables != ours)
+    if (dynamic_cast<PausedLayout*>(current) || DocumentLayout::laysOut(document) == ours)
         return;
     setFittingLayout(document, current->property("cursorWidth"));
 }

@@ -1,0 +1,237 @@
+// Tables on our layout, side by side with Qt's layout of the same document read from RTF.
+#include "DocumentLayout.h"
+#include "TextDocumentIo.h"
+
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+void PrintTo(const QRectF& rect, std::ostream* out)
+{
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+void PrintTo(const QSizeF& size, std::ostream* out)
+{
+    *out << size.width() << "x" << size.height();
+}
+
+namespace {
+
+const char* const borderedTable =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+    "{\\colortbl;\\red200\\green0\\blue0;\\red220\\green230\\blue255;}"
+    "\\pard\\sa200 \\'darvod p\\'f8ed tabulkou, dost dlouh\\'fd na dva \\'f8\\'e1dky v "
+    "\\'fazk\\'e9m "
+    "okn\\'ec.\\par"
+    // Borders of one and two pixels, a cell of wrapped text, a long word, a centred cell.
+    "\\trowd\\trgaph108\\trleft-108"
+    "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
+    "\\clbrdrr\\brdrs\\brdrw15\\cellx3000"
+    "\\clbrdrt\\brdrs\\brdrw30\\brdrcf1\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15\\cellx450"
+    "0"
+    "\\clvertalc\\clbrdrt\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15"
+    "\\cellx7000"
+    "\\pard\\intbl Text bu\\'f2ky, kter\\'fd se zalom\\'ed do n\\'eckolika \\'f8\\'e1dk\\'f9 "
+    "podle \\'9a\\'ed\\'f8ky sloupce.\\cell Nejneobhospoda\\'f8ov\\'e1vateln\\'ecj\\'9a\\'edmi"
+    "\\cell st\\'f8ed\\cell\\row"
+    // Two columns merged, shaded, its paragraphs spaced; a thick and a double border below.
+    "\\trowd\\trgaph108\\trleft-108"
+    "\\clmgf\\clcbpat2\\clbrdrb\\brdrth\\brdrw15\\cellx3000\\clmrg\\cellx4500"
+    "\\clbrdrb\\brdrdb\\brdrw15\\cellx7000"
+    "\\pard\\intbl\\sb120\\sa120 Slou\\'e8eno p\\'f8es dva sloupce.\\par Druh\\'fd odstavec."
+    "\\cell\\cell\\pard\\intbl\\qr vpravo\\cell\\row"
+    // A cell over two rows, taller than both; a cell at the bottom of its row.
+    "\\trowd\\trgaph54\\clvmgf\\clbrdrl\\brdrs\\brdrw45\\cellx2500\\clvertalb\\cellx5000"
+    "\\pard\\intbl Bu\\'f2ka p\\'f8es dva \\'f8\\'e1dky tabulky s del\\'9a\\'edm textem, "
+    "kter\\'fd ob\\'ec \\'f8\\'e1dky zv\\'ect\\'9a\\'ed.\\cell dole\\cell\\row"
+    "\\trowd\\trgaph54\\clvmrg\\clbrdrl\\brdrs\\brdrw45\\cellx2500\\cellx5000"
+    "\\pard\\intbl\\cell\\cell\\row"
+    "\\pard\\sb100 Za tabulkou.\\par}";
+
+// Tables without borders, one at the start and one at the end of the text: Qt hides the empty
+// paragraphs it keeps before the first and after the last.
+const char* const tablesAtBothEnds =
+    "{\\rtf1\\ansi\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\par c\\cell\\row"
+    "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\cell d\\cell\\row"
+    "\\pard mezi\\par"
+    "\\trowd\\trgaph108\\clbrdrb\\brdrs\\brdrw15\\cellx1500\\clbrdrb\\brdrs\\brdrw15\\cellx3000"
+    "\\pard\\intbl e\\cell f f f f f f f f f f f f f f f f f f f f\\cell\\row}";
+
+struct View
+{
+    const char* name;
+    int width;
+    bool wraps;
+};
+const View views[] = {{"wide", 640, true}, {"narrow", 230, true}, {"unwrapped", 400, false}};
+
+// One RTF document in two text edits, ours on our layout, the other on Qt's.
+struct SideBySide
+{
+    SideBySide(const char* rtf, const View& view, int height = 300)
+        : ourDocument(readTextDocument(rtf)), qtDocument(readTextDocument(rtf))
+    {
+        ours.setDocument(ourDocument.get());
+        qts.setDocument(qtDocument.get());
+        for (QTextEdit* edit : {&ours, &qts}) {
+            if (!view.wraps)
+                edit->setLineWrapMode(QTextEdit::NoWrap);
+            edit->resize(view.width, height);
+            edit->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(edit));
+        }
+        EXPECT_TRUE(DocumentLayout::laysOut(*ourDocument));
+        ourDocument->setDocumentLayout(new DocumentLayout(ourDocument.get()));
+    }
+
+    static QAbstractTextDocumentLayout& layout(QTextEdit& edit)
+    {
+        return *edit.document()->documentLayout();
+    }
+
+    // Every paragraph, table and line where Qt puts them.
+    void expectSamePlaces()
+    {
+        ASSERT_NE(qobject_cast<DocumentLayout*>(&layout(ours)), nullptr);
+        for (QTextBlock mine = ourDocument->begin(), theirs = qtDocument->begin(); mine.isValid();
+             mine = mine.next(), theirs = theirs.next()) {
+            SCOPED_TRACE(testing::Message() << "paragraph " << mine.blockNumber());
+            EXPECT_EQ(layout(ours).blockBoundingRect(mine), layout(qts).blockBoundingRect(theirs));
+            ASSERT_EQ(mine.layout()->lineCount(), theirs.layout()->lineCount());
+            for (int i = 0; i < mine.layout()->lineCount(); ++i) {
+                EXPECT_EQ(mine.layout()->lineAt(i).textStart(),
+                          theirs.layout()->lineAt(i).textStart());
+                EXPECT_EQ(mine.layout()->lineAt(i).rect(), theirs.layout()->lineAt(i).rect()) << i;
+            }
+        }
+        const QList<QTextFrame*> mine = ourDocument->rootFrame()->childFrames();
+        const QList<QTextFrame*> theirs = qtDocument->rootFrame()->childFrames();
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (qsizetype i = 0; i < mine.size(); ++i)
+            EXPECT_EQ(layout(ours).frameBoundingRect(mine[i]),
+                      layout(qts).frameBoundingRect(theirs[i]));
+        EXPECT_EQ(layout(ours).documentSize(), layout(qts).documentSize());
+    }
+
+    std::unique_ptr<QTextDocument> ourDocument;
+    std::unique_ptr<QTextDocument> qtDocument;
+    QTextEdit ours;
+    QTextEdit qts;
+};
+
+class Tables : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(Tables, SitWhereQtPutsThem)
+{
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        SideBySide edits(GetParam(), view);
+        edits.expectSamePlaces();
+    }
+}
+
+TEST_P(Tables, HitTestsFindWhatQtFinds)
+{
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        SideBySide edits(GetParam(), view);
+        const QSizeF size = edits.layout(edits.qts).documentSize();
+        for (double y = -3; y < size.height() + 10; y += 4) {
+            for (double x = -2; x < size.width() + 10; x += 7) {
+                for (Qt::HitTestAccuracy accuracy : {Qt::FuzzyHit, Qt::ExactHit})
+                    ASSERT_EQ(edits.layout(edits.ours).hitTest({x, y}, accuracy),
+                              edits.layout(edits.qts).hitTest({x, y}, accuracy))
+                        << x << "," << y << (accuracy == Qt::ExactHit ? " exact" : " fuzzy");
+            }
+        }
+    }
+}
+
+TEST_P(Tables, CaretMovesThroughCellsAsWithQt)
+{
+    // Down to the end, back up, by pages both ways; along the first lines letter by letter.
+    std::vector<Qt::Key> keys(40, Qt::Key_Down);
+    keys.insert(keys.end(), 40, Qt::Key_Up);
+    keys.insert(keys.end(), 3, Qt::Key_PageDown);
+    keys.insert(keys.end(), 3, Qt::Key_PageUp);
+    keys.insert(keys.end(), 120, Qt::Key_Right);
+    keys.insert(keys.end(), 6, Qt::Key_Down);
+    keys.insert(keys.end(), 10, Qt::Key_End);
+    // A window lower than the text, which scrolls to the caret.
+    SideBySide edits(GetParam(), views[1], 90);
+    int scrolled = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QTest::keyClick(&edits.ours, keys[i]);
+        QTest::keyClick(&edits.qts, keys[i]);
+        ASSERT_EQ(edits.ours.textCursor().position(), edits.qts.textCursor().position())
+            << "key " << i;
+        EXPECT_EQ(edits.ours.verticalScrollBar()->value(), edits.qts.verticalScrollBar()->value())
+            << "key " << i;
+        scrolled = std::max(scrolled, edits.ours.verticalScrollBar()->value());
+    }
+    EXPECT_GT(scrolled, 0);
+}
+
+TEST_P(Tables, TypingInACellMovesWhatFollowsAsInQt)
+{
+    SideBySide edits(GetParam(), views[0]);
+    for (QTextEdit* edit : {&edits.ours, &edits.qts}) {
+        QTextTable* table =
+            qobject_cast<QTextTable*>(edit->document()->rootFrame()->childFrames()[0]);
+        edit->setTextCursor(table->cellAt(0, 1).lastCursorPosition());
+        QTest::keyClicks(edit, " slovo a dalsi slova, az se bunka prodlouzi");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, "novy odstavec");
+    }
+    edits.expectSamePlaces();
+    for (QTextEdit* edit : {&edits.ours, &edits.qts}) {
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    edits.expectSamePlaces();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rtf, Tables, ::testing::Values(borderedTable, tablesAtBothEnds));
+
+// What the table looks like: text, shading and borders where Qt draws them, and a selection over
+// several cells painted over whole cells.
+TEST(TablesLook, LikeQtsWithASelectionOverCells)
+{
+    SideBySide edits(borderedTable, views[0]);
+    for (QTextEdit* edit : {&edits.ours, &edits.qts}) {
+        QTextTable* table =
+            qobject_cast<QTextTable*>(edit->document()->rootFrame()->childFrames()[0]);
+        QTextCursor cursor = table->cellAt(1, 2).firstCursorPosition();
+        cursor.setPosition(table->cellAt(2, 1).firstPosition(), QTextCursor::KeepAnchor);
+        ASSERT_TRUE(cursor.hasComplexSelection());
+        edit->setTextCursor(cursor);
+    }
+    const QImage mine = edits.ours.viewport()->grab().toImage();
+    const QImage theirs = edits.qts.viewport()->grab().toImage();
+    ASSERT_EQ(mine.size(), theirs.size());
+    const QRgb highlight = edits.qts.palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
+    const QRgb shading = qRgb(220, 230, 255);
+    int highlighted = 0, shaded = 0, dark = 0, differing = 0;
+    for (int y = 0; y < theirs.height(); ++y) {
+        for (int x = 0; x < theirs.width(); ++x) {
+            const QRgb pixel = theirs.pixel(x, y);
+            highlighted += pixel == highlight;
+            shaded += pixel == shading;
+            dark += qGray(pixel) < 60;
+            differing += mine.pixel(x, y) != pixel;
+        }
+    }
+    EXPECT_GT(highlighted, 2000);
+    EXPECT_GT(shaded, 2000);
+    EXPECT_GT(dark, 2000);
+    // Borders differ at most where they meet, in which of two borders covers the corner.
+    EXPECT_LT(differing, 60);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The tables of DocumentLayout: each laid out whole by a TableLayout, its height the entry of
+// its first paragraph, its other paragraphs' entries empty.
+#include "DocumentLayout.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
+
+namespace {
+
+// Wide enough for any paragraph on one line, as Qt measures the narrowest a cell can be.
+constexpr double UnboundedLine = 1e7;
+
+} // namespace
+
+bool DocumentLayout::laysOut(const QTextDocument& document)
+{
+    const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+    return std::all_of(frames.begin(), frames.end(), [&](QTextFrame* frame) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        // Qt moves a line break that starts the paragraph after a table up beside the table.
+        const QTextBlock after = document.findBlock(frame->lastPosition() + 1);
+        return table && TableLayout::laysOut(*table) &&
+               !after.text().startsWith(QChar::LineSeparator);
+    });
+}
+
+QTextTable* DocumentLayout::tableOf(const QTextBlock& block) const
+{
+    if (!m_hasTables || !block.isValid())
+        return nullptr;
+    QTextFrame* frame = QTextCursor(block).currentFrame();
+    while (frame && frame->parentFrame() != document()->rootFrame())
+        frame = frame->parentFrame();
+    return qobject_cast<QTextTable*>(frame);
+}
+
+int DocumentLayout::firstBlockOf(const QTextTable& table) const
+{
+    return document()->findBlock(table.firstPosition()).blockNumber();
+}
+
+const TableLayout* DocumentLayout::tableLayout(const QTextTable& table) const
+{
+    const auto found = m_tables.find(firstBlockOf(table));
+    return found == m_tables.end() ? nullptr : &found->second;
+}
+
+QPointF DocumentLayout::tableOrigin(int firstBlock) const
+{
+    const Margins margins = frameMargins();
+    return {margins.left, margins.top + m_heights.top(firstBlock)};
+}
+
+bool DocumentLayout::ensureTableLaidOut(QTextTable& table) const
+{
+    const int first = firstBlockOf(table);
+    const int last = document()->findBlock(table.lastPosition()).blockNumber();
+    if (first < 0 || last >= m_heights.size())
+        return false;
+    if (m_laid[std::size_t(first)] != Estimated && m_tables.count(first))
+        return true;
+    TableLayout::Paragraphs paragraphs;
+    paragraphs.minimumWidth = [this](const QTextBlock& block, bool anywhere) {
+        LineSettings settings = lineSettings(block, UnboundedLine);
+        if (anywhere && settings.option.wrapMode() != QTextOption::NoWrap)
+            settings.option.setWrapMode(QTextOption::WrapAnywhere);
+        // Pictures are measured only in the paragraph's own layout.
+        std::unique_ptr<QTextLayout> apart;
+        QTextLayout* layout = block.layout();
+        if (holdsObjects(block))
+            layout->setTextOption(settings.option);
+        else
+            layout = (apart = layoutApart(block, settings)).get();
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+            line.setLineWidth(UnboundedLine);
+        layout->endLayout();
+        return layout->minimumWidth() + settings.left + settings.format.rightMargin();
+    };
+    paragraphs.layOut = [this](const QTextBlock& block, double width) {
+        const LineSettings settings = lineSettings(block, width);
+        block.layout()->setTextOption(settings.option);
+        return layOutLines(*block.layout(), settings);
+    };
+    TableLayout& layout = m_tables[first];
+    layout.layOut(table, contentWidth(), document()->defaultTextOption().wrapMode(), paragraphs);
+    m_heights.setHeight(first, layout.size().height());
+    for (int number = first + 1; number <= last; ++number)
+        m_heights.setHeight(number, 0);
+    std::fill(m_laid.begin() + first, m_laid.begin() + last + 1, char(WithLines));
+    m_widest = std::max(m_widest, layout.size().width());
+    return true;
+}
+
+bool DocumentLayout::hiddenBeforeTable(const QTextBlock& block) const
+{
+    if (block.length() != 1 || tableOf(block))
+        return false;
+    const QTextTable* table = tableOf(block.next());
+    const QTextBlockFormat format = block.blockFormat();
+    return table && table->firstPosition() == block.position() + 1 &&
+           !format.hasProperty(QTextFormat::BackgroundBrush) &&
+           !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
+bool DocumentLayout::hiddenAfterTable(const QTextBlock& block) const
+{
+    if (block.length() != 1 || tableOf(block))
+        return false;
+    const QTextTable* table = tableOf(block.previous());
+    return table && table->lastPosition() == block.position() - 1;
+}
+
+void DocumentLayout::widenToTables(int from, int added, int& first, int& last) const
+{
+    if (!m_hasTables)
+        return;
+    const QList<QTextFrame*> frames = document()->rootFrame()->childFrames();
+    // In the order of the text: from the first that ends at the change or after it.
+    auto frame = std::lower_bound(frames.begin(), frames.end(), from,
+                                  [](QTextFrame* f, int at) { return f->lastPosition() + 1 < at; });
+    const int count = document()->blockCount();
+    for (; frame != frames.end() && (*frame)->firstPosition() - 1 <= from + added; ++frame) {
+        first = std::min(first, document()->findBlock((*frame)->firstPosition()).blockNumber());
+        const int lastInTable = document()->findBlock((*frame)->lastPosition()).blockNumber();
+        last = std::max(last, std::min(lastInTable + 1, count - 1));
+    }
+}
+
+int DocumentLayout::tableHitTest(QTextTable& table, QPointF point,
+                                 Qt::HitTestAccuracy accuracy) const
+{
+    const TableLayout* layout = tableLayout(table);
+    if (!layout)
+        return accuracy == Qt::ExactHit ? -1 : table.firstPosition();
+    const QPointF origin = tableOrigin(firstBlockOf(table));
+    // Beside the table, the paragraph after it takes the points from its top margin on, which
+    // reaches up into the table, or, hidden at the table's bottom right, beside its line: as in
+    // Qt's layout.
+    const QTextBlock after = document()->findBlock(table.lastPosition() + 1);
+    const bool beside = point.x() < origin.x() || point.x() > origin.x() + layout->size().width();
+    if (beside && accuracy == Qt::FuzzyHit) {
+        const QRectF lines = blockBoundingRect(after);
+        if (point.y() >= lines.top() - after.blockFormat().topMargin() &&
+            point.y() <= lines.bottom())
+            return after.position();
+    }
+    return layout->hitTest(table, point - origin, accuracy);
+}
+
+void DocumentLayout::drawTable(QPainter* painter, const PaintContext& context,
+                               QTextTable& table) const
+{
+    const TableLayout* layout = tableLayout(table);
+    if (!layout)
+        return;
+    const QPointF origin = tableOrigin(firstBlockOf(table));
+    const int rows = table.rows();
+    const int columns = table.columns();
+    auto [firstRow, endRow] = context.clip.isValid()
+                                  ? layout->rowsBetween(context.clip.top() - origin.y(),
+                                                        context.clip.bottom() - origin.y())
+                                  : std::pair(0, rows);
+    // The row after too: its top border reaches up into the row above.
+    endRow = std::min(endRow + 1, rows);
+    for (int c = 0; c < columns; ++c)
+        firstRow = std::min(firstRow, table.cellAt(firstRow, c).row());
+
+    // The cells that a selection across cells selects, whole.
+    struct CellRange
+    {
+        int row = -1, rows = 0, column = -1, columns = 0;
+    };
+    std::vector<CellRange> selected(std::size_t(context.selections.size()));
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        const QTextCursor& cursor = context.selections[qsizetype(i)].cursor;
+        CellRange& range = selected[i];
+        if (cursor.currentTable() == &table)
+            cursor.selectedTableCells(&range.row, &range.rows, &range.column, &range.columns);
+    }
+
+    // Qt draws a table at whole pixels.
+    painter->save();
+    painter->translate(QPointF(origin.toPoint()) - origin);
+    for (int r = firstRow; r < endRow; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            layout->drawCell(*painter, table, cell, origin);
+            PaintContext inCell = context;
+            for (std::size_t i = 0; i < selected.size(); ++i) {
+                const CellRange& range = selected[i];
+                if (range.row < 0)
+                    continue;
+                QTextCursor& cursor = inCell.selections[qsizetype(i)].cursor;
+                if (r >= range.row && r < range.row + range.rows && c >= range.column &&
+                    c < range.column + range.columns) {
+                    // An empty cell shows as selected too.
+                    cursor.setPosition(cell.firstPosition());
+                    cursor.setPosition(std::max(cell.lastPosition(), cell.firstPosition() + 1),
+                                       QTextCursor::KeepAnchor);
+                } else {
+                    cursor.clearSelection();
+                }
+            }
+            for (QTextBlock block = document()->findBlock(cell.firstPosition());
+                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+                drawBlock(painter, inCell, block);
+        }
+    }
+    painter->restore();
+
+    // The caret in the empty paragraph hidden before the table shows over the table.
+    const QTextBlock before = document()->findBlock(table.firstPosition() - 1);
+    if (hiddenBeforeTable(before) && before.contains(context.cursorPosition)) {
+        const QVariant cursorWidth = property("cursorWidth");
+        painter->setPen(context.palette.color(QPalette::Text));
+        before.layout()->drawCursor(painter, QPointF(), context.cursorPosition - before.position(),
+                                    cursorWidth.isValid() ? cursorWidth.toInt() : 1);
+    }
+}

@@ -1,0 +1,531 @@
+#include "TableLayout.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Qt's layout keeps sizes in 1/64 pixel, cut toward zero, and rounds some of them.
+double fixed(double x)
+{
+    return std::trunc(x * 64) / 64;
+}
+double rounded(double x)
+{
+    return std::floor(fixed(x) + 0.5);
+}
+double ceiled(double x)
+{
+    return std::ceil(fixed(x));
+}
+
+// In the order of Qt's style sheets, whose rules the borders follow.
+enum Edge
+{
+    Top,
+    Right,
+    Bottom,
+    Left
+};
+
+bool isVertical(Edge edge)
+{
+    return edge == Right || edge == Left;
+}
+
+Edge opposite(Edge edge)
+{
+    return Edge((edge + 2) % 4);
+}
+
+// A cell's border on one edge.
+struct EdgeData
+{
+    double width = 0;
+    QTextTableCell cell;
+    Edge edge = Top;
+    bool set = false; // by the cell's format
+
+    // The wider wins, then one set over one not; on a tie the bottom and the right.
+    bool operator<(const EdgeData& other) const
+    {
+        if (width != other.width)
+            return width < other.width;
+        if (set != other.set)
+            return other.set;
+        return (edge == Top && other.edge == Bottom) || (edge == Left && other.edge == Right);
+    }
+};
+
+// Qt's properties of a cell's edge.
+struct EdgeProperties
+{
+    QTextFormat::Property width, style, brush, padding;
+};
+
+EdgeProperties propertiesOf(Edge edge)
+{
+    switch (edge) {
+    case Top:
+        return {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+                QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellTopPadding};
+    case Right:
+        return {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+                QTextFormat::TableCellRightBorderBrush, QTextFormat::TableCellRightPadding};
+    case Bottom:
+        return {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+                QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellBottomPadding};
+    default:
+        return {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+                QTextFormat::TableCellLeftBorderBrush, QTextFormat::TableCellLeftPadding};
+    }
+}
+
+EdgeData ownEdge(const QTextTableCell& cell, Edge edge)
+{
+    if (!cell.isValid())
+        return {};
+    const QTextCharFormat format = cell.format();
+    const EdgeProperties properties = propertiesOf(edge);
+    if (!format.hasProperty(properties.style))
+        return {0, cell, edge, false};
+    // A style without a width is three pixels wide, as in browsers and in Qt.
+    const double width =
+        format.hasProperty(properties.width) ? format.doubleProperty(properties.width) : 3;
+    return {width, cell, edge, true};
+}
+
+QTextTableCell adjacentCell(const QTextTable& table, const QTextTableCell& cell, Edge edge)
+{
+    const int row = cell.row() + (edge == Top ? -1 : edge == Bottom ? cell.rowSpan() : 0);
+    const int column = cell.column() + (edge == Left ? -1 : edge == Right ? cell.columnSpan() : 0);
+    if (row < 0 || column < 0 || row >= table.rows() || column >= table.columns())
+        return {};
+    return table.cellAt(row, column);
+}
+
+// Whether the edges of the two cells lie on one line of the grid.
+bool sharesAxis(const QTextTableCell& cell, Edge edge, const QTextTableCell& other, Edge otherEdge)
+{
+    switch (edge) {
+    case Top:
+        return cell.row() == other.row() + (otherEdge == Bottom ? other.rowSpan() : 0);
+    case Bottom:
+        return cell.row() + cell.rowSpan() ==
+               other.row() + (otherEdge == Top ? 0 : other.rowSpan());
+    case Left:
+        return cell.column() == other.column() + (otherEdge == Right ? other.columnSpan() : 0);
+    default:
+        return cell.column() + cell.columnSpan() ==
+               other.column() + (otherEdge == Left ? 0 : other.columnSpan());
+    }
+}
+
+// The border drawn on a cell's edge: of the cells on its two sides the one that wins, and where
+// the cell beside starts elsewhere, the cell next to that too.
+EdgeData axisEdge(const QTextTable& table, const QTextTableCell& cell, Edge edge)
+{
+    EdgeData result = ownEdge(cell, edge);
+    const QTextTableCell beside = adjacentCell(table, cell, edge);
+    result = std::max(result, ownEdge(beside, opposite(edge)));
+    if (beside.isValid()) {
+        const Edge start = isVertical(edge) ? Top : Left;
+        if (!sharesAxis(cell, start, beside, start))
+            result = std::max(result, ownEdge(adjacentCell(table, beside, opposite(edge)), edge));
+    }
+    return result;
+}
+
+// The blocks of a cell, in order.
+template <typename Visit>
+void forEachBlock(const QTextTableCell& cell, const QTextDocument& document, Visit visit)
+{
+    for (QTextBlock block = document.findBlock(cell.firstPosition());
+         block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+        visit(block);
+}
+
+} // namespace
+
+bool TableLayout::laysOut(const QTextTable& table)
+{
+    const QTextTableFormat format = table.format();
+    if (!format.borderCollapse() || format.border() != 0 || format.padding() != 0 ||
+        format.width().type() != QTextLength::VariableLength ||
+        (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) ||
+        !table.childFrames().isEmpty())
+        return false;
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    return widths.size() == table.columns() &&
+           std::all_of(widths.begin(), widths.end(), [](const QTextLength& width) {
+               return width.type() == QTextLength::FixedLength;
+           });
+}
+
+TableLayout::Padding TableLayout::paddingOf(const QTextTable& table,
+                                            const QTextTableCell& cell) const
+{
+    const QTextCharFormat format = cell.format();
+    const double cellPadding = fixed(table.format().cellPadding());
+    auto side = [&](Edge edge) {
+        const QVariant own = format.property(propertiesOf(edge).padding);
+        // Each cell has half of a collapsed border in its padding.
+        return (own.isNull() ? cellPadding : fixed(own.toDouble())) +
+               fixed(axisEdge(table, cell, edge).width / 2);
+    };
+    return {side(Left), side(Top), side(Right), side(Bottom)};
+}
+
+bool TableLayout::setColumns(const QTextTable& table, double available, bool anywhere,
+                             const Paragraphs& paragraphs)
+{
+    const int rows = table.rows();
+    const int columns = table.columns();
+    const QTextDocument& document = *table.document();
+    // No column narrower than its cells' widest words, a cell over several shares its own.
+    std::vector<double> minimum(std::size_t(columns), 1);
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            const int span = cell.columnSpan();
+            if (span > 1 && column != cell.column())
+                continue;
+            double widest = 0;
+            forEachBlock(cell, document, [&](const QTextBlock& block) {
+                widest = std::max(widest, paragraphs.minimumWidth(block, anywhere));
+            });
+            const Padding padding = paddingOf(table, cell);
+            double share = fixed(widest) + padding.left + padding.right;
+            for (int n = 0; n < span; ++n) {
+                double& width = minimum[std::size_t(column + n)];
+                width = ceiled(std::max(width, fixed(share / (span - n))));
+                share -= width;
+                if (share <= 0)
+                    break;
+            }
+        }
+    }
+    const QList<QTextLength> constraints = table.format().columnWidthConstraints();
+    m_widths.resize(std::size_t(columns));
+    // Whole pixels, the error of each carried to the next.
+    double error = 0;
+    for (int i = 0; i < columns; ++i) {
+        // Columns of other widths than fixed ones (in a table that Qt's layout is about to take
+        // over) as narrow as their text.
+        const bool fixedWidth =
+            i < constraints.size() && constraints.at(i).type() == QTextLength::FixedLength;
+        const double width = std::max(fixedWidth ? fixed(constraints.at(i).rawValue()) : 0.0,
+                                      minimum[std::size_t(i)]);
+        m_widths[std::size_t(i)] = rounded(width - error);
+        error = m_widths[std::size_t(i)] - width;
+    }
+    m_columnX.resize(std::size_t(columns));
+    m_columnX[0] = m_left;
+    for (std::size_t i = 1; i < m_columnX.size(); ++i)
+        m_columnX[i] = m_columnX[i - 1] + m_widths[i - 1];
+    return m_columnX.back() + m_widths.back() - m_left <= available;
+}
+
+double TableLayout::layOutCell(const QTextDocument& document, const QTextTableCell& cell,
+                               double width, const Paragraphs& paragraphs)
+{
+    // The paragraphs' margins overlap; the first's top and the last's bottom count for nothing.
+    double y = 0;
+    std::optional<double> bottomMargin;
+    forEachBlock(cell, document, [&](const QTextBlock& block) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (bottomMargin)
+            y += std::max(format.topMargin(), *bottomMargin);
+        m_places[std::size_t(block.blockNumber() - m_firstBlock)] = QPointF(0, y);
+        y += paragraphs.layOut(block, width);
+        bottomMargin = format.bottomMargin();
+    });
+    return y;
+}
+
+void TableLayout::layOut(const QTextTable& table, double width, QTextOption::WrapMode wrap,
+                         const Paragraphs& paragraphs)
+{
+    const QTextTableFormat format = table.format();
+    const QTextDocument& document = *table.document();
+    const int rows = table.rows();
+    const int columns = table.columns();
+    m_firstBlock = document.findBlock(table.firstPosition()).blockNumber();
+    m_places.assign(
+        std::size_t(document.findBlock(table.lastPosition()).blockNumber() - m_firstBlock + 1),
+        QPointF());
+
+    // The table's outer edges hold half of their widest border.
+    double outer[4] = {};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            for (Edge edge : {Top, Right, Bottom, Left}) {
+                const bool outermost =
+                    (edge == Top && r == 0) || (edge == Bottom && r == rows - 1) ||
+                    (edge == Left && c == 0) || (edge == Right && c == columns - 1);
+                if (outermost)
+                    outer[edge] = std::max(outer[edge], ownEdge(cell, edge).width);
+            }
+        }
+    }
+    const double leftMargin = rounded(format.leftMargin());
+    const double rightMargin = rounded(format.rightMargin());
+    const double leftBorder = rounded(outer[Left] / 2);
+    const double rightBorder = rounded(outer[Right] / 2);
+    m_left = leftMargin + leftBorder;
+    const double top = rounded(format.topMargin()) + rounded(outer[Top] / 2);
+    const double bottom = rounded(format.bottomMargin()) + rounded(outer[Bottom] / 2);
+    const double available =
+        fixed(std::max(0.0, width)) - leftMargin - rightMargin - leftBorder - rightBorder;
+
+    // A table wider than its room has its words broken anywhere rather than widen it further.
+    if (!setColumns(table, available, false, paragraphs) &&
+        wrap == QTextOption::WrapAtWordBoundaryOrAnywhere)
+        setColumns(table, available, true, paragraphs);
+    auto cellWidth = [&](int column, int span) {
+        const std::size_t last = std::size_t(column + span - 1);
+        return m_columnX[last] + m_widths[last] - m_columnX[std::size_t(column)];
+    };
+
+    // Rows as high as their highest cell; a cell over several rows grows only the last.
+    m_heights.assign(std::size_t(rows), 0);
+    m_rowY.assign(std::size_t(rows), top);
+    std::vector<double> toShare(std::size_t(columns), 0);
+    std::vector<double> contentHeights; // of each cell, in the order of their first places
+    bool spans = false;
+    for (int r = 0; r < rows; ++r) {
+        const std::size_t row = std::size_t(r);
+        if (r > 0)
+            m_rowY[row] = m_rowY[row - 1] + m_heights[row - 1];
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            const int rowSpan = cell.rowSpan();
+            const int columnSpan = cell.columnSpan();
+            if (columnSpan > 1 && cell.column() != c)
+                continue;
+            if (rowSpan > 1) {
+                spans = true;
+                if (cell.row() != r) {
+                    if (cell.row() + rowSpan - 1 == r)
+                        m_heights[row] = rounded(std::max(m_heights[row], toShare[std::size_t(c)]));
+                    continue;
+                }
+            }
+            const Padding padding = paddingOf(table, cell);
+            const double content =
+                layOutCell(document, cell, cellWidth(c, columnSpan) - padding.left - padding.right,
+                           paragraphs);
+            const double height = rounded(content + padding.bottom + padding.top);
+            if (rowSpan > 1)
+                toShare[std::size_t(c)] = height;
+            else
+                m_heights[row] = std::max(m_heights[row], height);
+            contentHeights.push_back(content);
+        }
+        if (spans) {
+            for (double& share : toShare)
+                share = std::max(share - m_heights[row], 0.0);
+        }
+    }
+
+    // Cells aligned to the middle or the bottom of their rows, and their paragraphs' places.
+    m_verticalOffsets.assign(std::size_t(rows * columns), 0);
+    std::size_t index = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const std::size_t last = std::size_t(r + cell.rowSpan() - 1);
+            const double room = m_rowY[last] + m_heights[last] - m_rowY[std::size_t(r)];
+            const Padding padding = paddingOf(table, cell);
+            const double height = contentHeights[index++] + padding.top + padding.bottom;
+            double offset = 0;
+            if (cell.format().verticalAlignment() == QTextCharFormat::AlignMiddle)
+                offset = fixed((room - height) / 2);
+            else if (cell.format().verticalAlignment() == QTextCharFormat::AlignBottom)
+                offset = room - height;
+            for (int rr = r; rr < r + cell.rowSpan(); ++rr)
+                std::fill_n(m_verticalOffsets.begin() + rr * columns + c, cell.columnSpan(),
+                            offset);
+            const QPointF origin = contentOrigin(table, cell);
+            forEachBlock(cell, document, [&](const QTextBlock& block) {
+                m_places[std::size_t(block.blockNumber() - m_firstBlock)] += origin;
+            });
+        }
+    }
+    const double contentWidth = m_columnX.back() + m_widths.back() - m_left;
+    m_size = QSizeF(m_left + contentWidth + rightMargin + rightBorder,
+                    m_rowY.back() + m_heights.back() + bottom);
+}
+
+QPointF TableLayout::contentOrigin(const QTextTable& table, const QTextTableCell& cell) const
+{
+    const Padding padding = paddingOf(table, cell);
+    const std::size_t place = std::size_t(cell.row() * table.columns() + cell.column());
+    return {m_columnX[std::size_t(cell.column())] + padding.left,
+            m_rowY[std::size_t(cell.row())] + m_verticalOffsets[place] + padding.top};
+}
+
+QRectF TableLayout::cellRect(const QTextTableCell& cell) const
+{
+    const std::size_t row = std::size_t(cell.row());
+    const std::size_t column = std::size_t(cell.column());
+    const std::size_t lastRow = row + std::size_t(cell.rowSpan()) - 1;
+    const std::size_t lastColumn = column + std::size_t(cell.columnSpan()) - 1;
+    return {m_columnX[column], m_rowY[row],
+            m_columnX[lastColumn] + m_widths[lastColumn] - m_columnX[column],
+            m_rowY[lastRow] + m_heights[lastRow] - m_rowY[row]};
+}
+
+std::pair<int, int> TableLayout::rowsBetween(double top, double bottom) const
+{
+    auto first = std::lower_bound(m_rowY.begin(), m_rowY.end(), top);
+    if (first != m_rowY.begin())
+        --first;
+    const auto last = std::upper_bound(m_rowY.begin(), m_rowY.end(), bottom);
+    return {int(first - m_rowY.begin()), int(last - m_rowY.begin())};
+}
+
+int TableLayout::hitTest(const QTextTable& table, QPointF point, Qt::HitTestAccuracy accuracy) const
+{
+    const bool exact = accuracy == Qt::ExactHit;
+    // Below the table, which ends the text, the text's end; beside it the end of the paragraph
+    // before it, or the start of the one after.
+    const int after = std::min(table.lastPosition() + 1, table.document()->characterCount() - 1);
+    if (point.y() > m_size.height())
+        return exact ? -1 : after;
+    if (point.y() < 0 || point.x() < 0)
+        return exact ? -1 : table.firstPosition() - 1;
+    if (point.x() > m_size.width())
+        return exact ? -1 : after;
+    // The row and the column that start at or before the point.
+    auto at = [](const std::vector<double>& starts, double value) {
+        auto found = std::lower_bound(starts.begin(), starts.end(), value);
+        if (found == starts.end())
+            --found;
+        else if (found != starts.begin())
+            --found;
+        return int(found - starts.begin());
+    };
+    const QTextTableCell cell = table.cellAt(at(m_rowY, point.y()), at(m_columnX, point.x()));
+    if (!cell.isValid())
+        return exact ? -1 : table.firstPosition() - 1;
+
+    // Above a paragraph: its start; below the last: the cell's end.
+    int position = cell.firstPosition();
+    bool below = false;
+    bool onText = false;
+    bool found = false;
+    forEachBlock(cell, *table.document(), [&](const QTextBlock& block) {
+        if (found)
+            return;
+        const QPointF place = placeOf(block.blockNumber() - m_firstBlock);
+        const QTextLayout& layout = *block.layout();
+        const QRectF lines = layout.boundingRect().translated(place);
+        // The space of a paragraph's top margin is the paragraph's.
+        if (point.y() < lines.top() - block.blockFormat().topMargin()) {
+            if (block.position() < position) {
+                position = block.position();
+                below = false;
+            }
+            return;
+        }
+        if (point.y() > lines.bottom()) {
+            if (block.position() + block.length() > position) {
+                position = block.position() + block.length();
+                below = true;
+            }
+            return;
+        }
+        const QPointF local = point - place;
+        int offset = 0;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const QRectF text = line.naturalTextRect();
+            if (text.top() > local.y()) {
+                offset = std::min(offset, line.textStart());
+            } else if (text.bottom() <= local.y()) {
+                offset = std::max(offset, line.textStart() + line.textLength());
+            } else {
+                onText = text.left() <= local.x() && text.right() >= local.x();
+                offset = line.xToCursor(local.x(), exact ? QTextLine::CursorOnCharacter
+                                                         : QTextLine::CursorBetweenCharacters);
+                break;
+            }
+        }
+        position = block.position() + offset;
+        below = false;
+        found = true;
+    });
+    if (onText)
+        return position;
+    if (exact)
+        return -1;
+    return below ? cell.lastPosition() : position;
+}
+
+void TableLayout::drawCell(QPainter& painter, const QTextTable& table, const QTextTableCell& cell,
+                           QPointF origin) const
+{
+    const QRectF rect = cellRect(cell).translated(origin);
+    const QBrush background = cell.format().background();
+    if (background.style() != Qt::NoBrush)
+        painter.fillRect(rect, background);
+
+    // Each border sits on the middle of its grid line, half in either cell; the horizontal ones
+    // reach over the corners, as wide as the vertical borders there.
+    auto halfOf = [&](const QTextTableCell& of, Edge edge) {
+        return of.isValid() ? axisEdge(table, of, edge).width / 2 : 0.0;
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (Edge edge : {Top, Right, Bottom, Left}) {
+        const EdgeData border = axisEdge(table, cell, edge);
+        if (border.width == 0)
+            continue;
+        const QTextCharFormat format = border.cell.format();
+        const EdgeProperties properties = propertiesOf(border.edge);
+        const auto style = QTextFrameFormat::BorderStyle(format.intProperty(properties.style));
+        if (style == QTextFrameFormat::BorderStyle_None)
+            continue;
+        QBrush brush = format.brushProperty(properties.brush);
+        if (brush.style() == Qt::NoBrush)
+            brush = Qt::black;
+        const double width = border.width;
+        QRectF line;
+        if (isVertical(edge)) {
+            const double x = edge == Left ? rect.left() - std::ceil(width / 2)
+                                          : rect.right() - width + std::floor(width / 2);
+            line = QRectF(x, rect.top(), width, rect.height());
+        } else {
+            const double y = edge == Top ? rect.top() - std::ceil(width / 2)
+                                         : rect.bottom() - width + std::floor(width / 2);
+            const double left =
+                std::max(halfOf(cell, Left), halfOf(adjacentCell(table, cell, edge), Left));
+            const double right =
+                std::max(halfOf(cell, Right), halfOf(adjacentCell(table, cell, edge), Right));
+            line = QRectF(rect.left() - std::ceil(left), y,
+                          rect.width() + std::ceil(left) + std::ceil(right), width);
+        }
+        if (style == QTextFrameFormat::BorderStyle_Double) {
+            // Two lines, each a third of the width, the outer and the inner.
+            const double third = width / 3;
+            const QSizeF size =
+                isVertical(edge) ? QSizeF(third, line.height()) : QSizeF(line.width(), third);
+            painter.fillRect(QRectF(line.topLeft(), size), brush);
+            painter.fillRect(
+                QRectF(line.bottomRight() - QPointF(size.width(), size.height()), size), brush);
+        } else {
+            painter.fillRect(line, brush);
+        }
+    }
+    painter.restore();
+}
