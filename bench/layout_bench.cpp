@@ -1,12 +1,12 @@
 // The editing area's layout on the files that are hardest for it (offscreen, 800x600): paragraphs
 // of one long word (50,000, 400,000 and a million letters), three 1 MB lines without a space, a
-// single 50 MB line of words, a paragraph of 200,000 runs of bold, italic and plain text, a
-// million empty paragraphs, a million short lines and 200 MB of plain text. For each: open to
-// painted; Ctrl+End just after it; how long the window went without answering while the layout
-// went on, and when it was done; peak memory; a letter typed at the end, Backspace there, Left
-// just after a letter, a letter at the start and Down from the first line, each to painted.
-// Targets: the window answering within 100 ms throughout, keystrokes within 16 ms, memory in
-// proportion to the file.
+// single 50 MB line of words, a paragraph of 200,000 runs of bold, italic and plain text, a table
+// of 20,000 rows, a million empty paragraphs, a million short lines and 200 MB of plain text. For
+// each: open to painted; Ctrl+End just after it; how long the window went without answering while
+// the layout went on, and when it was done; peak memory; a letter typed at the end, Backspace
+// there, Left just after a letter, a letter in the middle, a letter at the start and Down from the
+// first line, each to painted. Targets: the window answering within 100 ms throughout, keystrokes
+// within 16 ms, memory in proportion to the file.
 //
 // Run without arguments: it writes the files into a temporary folder and measures each in a fresh
 // process of its own.
@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCursor>
 #include <cstdio>
 #include <functional>
 
@@ -53,8 +54,22 @@ const std::vector<BenchFile> worstCases = {
     {QStringLiteral("single-line-50MB.txt"), [] { return repeatedText("slovo ", 50'000'000); }},
     {QStringLiteral("paragraph-of-200k-formats.rtf"),
      [] {
-         return "{\\rtf1\\ansi " +
-                repeatedText("{\\b abcd}efgh ijkl{\\i mnop} ", 50'000 * 28) + "}";
+         return "{\\rtf1\\ansi " + repeatedText("{\\b abcd}efgh ijkl{\\i mnop} ", 50'000 * 28) +
+                "}";
+     }},
+    {QStringLiteral("table-of-20k-rows.rtf"),
+     [] {
+         std::string rtf = "{\\rtf1\\ansi\\ansicpg1250 ";
+         const std::string borders =
+             "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs";
+         for (int row = 0; row < 20'000; ++row) {
+             rtf += "\\trowd\\trgaph108" + borders + "\\cellx1500" + borders + "\\cellx4500" +
+                    borders + "\\cellx7000" + borders + "\\cellx9000\\pard\\intbl " +
+                    std::to_string(row + 1) + "\\cell Polo\\'9eka \\'e8\\'edslo " +
+                    std::to_string(row) + " s popisem, kter\\'fd se zalom\\'ed\\cell " +
+                    std::to_string(row * 17 % 1000) + " ks\\cell Praha\\cell\\row";
+         }
+         return rtf + "\\pard Konec tabulky.\\par}";
      }},
     {QStringLiteral("million-empty-paragraphs.txt"), [] { return std::string(1'000'000, '\n'); }},
     {QStringLiteral("million-short-lines.txt"),
@@ -83,11 +98,17 @@ int measure(const QString& path)
     const auto typed = [&] { press(edit, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); };
     const auto undone = [&] { edit.undo(); };
     const QByteArray atEnd = repeated(edit, Runs, CaseBudgetMs, typed, undone);
-    const QByteArray backspace =
-        repeated(edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Backspace); }, typed);
+    const QByteArray backspace = repeated(
+        edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Backspace); }, typed);
     // Qt's own movement, which analyses the caret's whole paragraph again after an edit.
-    const QByteArray leftAfterEdit =
-        repeated(edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Left); }, typed);
+    const QByteArray leftAfterEdit = repeated(
+        edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Left); }, typed);
+    // In the middle of the text: in a cell of the table of rows.
+    QTextCursor middle(edit.document());
+    middle.setPosition(edit.document()->characterCount() / 2);
+    edit.setTextCursor(middle);
+    settle();
+    const QByteArray inMiddle = repeated(edit, Runs, CaseBudgetMs, typed, undone);
     press(edit, Qt::Key_Home, Qt::ControlModifier);
     settle();
     const QByteArray atStart = repeated(edit, Runs, CaseBudgetMs, typed, undone);
@@ -95,9 +116,10 @@ int measure(const QString& path)
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Down); },
         [&] { press(edit, Qt::Key_Home, Qt::ControlModifier); });
     std::printf("%s: a letter at the end median %s; Backspace there %s; Left just after a letter "
-                "%s; a letter at the start %s; Down from the first line %s\n",
-                name.data(), atEnd.data(), backspace.data(), leftAfterEdit.data(), atStart.data(),
-                down.data());
+                "%s; a letter in the middle %s; a letter at the start %s; Down from the first line "
+                "%s\n",
+                name.data(), atEnd.data(), backspace.data(), leftAfterEdit.data(), inMiddle.data(),
+                atStart.data(), down.data());
     return 0;
 }
 

@@ -188,6 +188,9 @@ TEST_P(Tables, TypingInACellMovesWhatFollowsAsInQt)
         QTest::keyClicks(edit, " slovo a dalsi slova, az se bunka prodlouzi");
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::keyClicks(edit, "novy odstavec");
+        // A word wider than the last column widens it.
+        edit->setTextCursor(table->cellAt(0, table->columns() - 1).firstCursorPosition());
+        QTest::keyClicks(edit, "nejneobhospodarovavatelnejsimi ");
     }
     edits.expectSamePlaces();
     for (QTextEdit* edit : {&edits.ours, &edits.qts}) {

@@ -33,20 +33,6 @@ bool needsOwnLayout(const QTextBlock& block)
     return endsInLineBreak || holdsObjects(block);
 }
 
-// Paragraphs from `first` on replaced: those kept past them move with them.
-template <typename Kept>
-void shiftKept(std::map<int, Kept>& kept, int first, int removed, int added)
-{
-    std::map<int, Kept> shifted;
-    for (auto& [number, entry] : kept) {
-        if (number < first)
-            shifted.emplace(number, std::move(entry));
-        else if (number >= first + removed)
-            shifted.emplace(number + added - removed, std::move(entry));
-    }
-    kept = std::move(shifted);
-}
-
 } // namespace
 
 DocumentLayout::DocumentLayout(QTextDocument* document)
@@ -137,7 +123,7 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame* frame) const
     if (!layout)
         return {};
     // As Qt gives it: from where the first cell's text starts.
-    const QPointF start = layout->contentOrigin(*table, table->cellAt(table->firstPosition()));
+    const QPointF start = layout->contentOrigin(table->cellAt(table->firstPosition()));
     return {tableOrigin(firstBlockOf(*table)) + start, layout->size()};
 }
 
@@ -157,6 +143,8 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const
 
 void DocumentLayout::documentChanged(int from, int removed, int added)
 {
+    if (changedInTable(from, added))
+        return;
     QTextDocument* document = this->document();
     const int count = document->blockCount();
     const QTextBlock start = document->findBlock(from);
@@ -484,7 +472,7 @@ QPointF DocumentLayout::placeOf(const QTextBlock& block) const
     if (QTextTable* table = tableOf(block)) {
         const int first = firstBlockOf(*table);
         if (const TableLayout* layout = tableLayout(*table))
-            place = tableOrigin(first) + layout->placeOf(block.blockNumber() - first);
+            place = tableOrigin(first) + layout->placeOf(*table, block);
     } else if (hiddenAfterTable(block)) {
         QTextTable& before = *tableOf(block.previous());
         if (const TableLayout* layout = tableLayout(before)) {

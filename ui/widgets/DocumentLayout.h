@@ -115,6 +115,19 @@ private:
     LongParagraph* longParagraph(const QTextBlock& block) const;
     // The long paragraph laid out further: its entry follows.
     void grown(const QTextBlock& block, const LongParagraph& paragraph) const;
+    // Paragraphs from `first` on replaced: those kept past them move with them.
+    template <typename Kept>
+    static void shiftKept(std::map<int, Kept>& kept, int first, int removed, int added)
+    {
+        std::map<int, Kept> shifted;
+        for (auto& [number, entry] : kept) {
+            if (number < first)
+                shifted.emplace(number, std::move(entry));
+            else if (number >= first + removed)
+                shifted.emplace(number + added - removed, std::move(entry));
+        }
+        kept = std::move(shifted);
+    }
     // The block's entry from its lines' height, for paragraphs that tables hide.
     double entryOf(const QTextBlock& block, double linesHeight) const;
     // Lays out the block unless it is already, so that its height is known; false for a block
@@ -149,6 +162,10 @@ private:
     // put at the table's bottom right, as in Qt's layout.
     bool hiddenBeforeTable(const QTextBlock& block) const;
     bool hiddenAfterTable(const QTextBlock& block) const;
+    // An edit inside one table's cells: those cells laid out again; false for other edits.
+    bool changedInTable(int from, int added);
+    // What the tables ask of the paragraphs of their cells.
+    TableLayout::Paragraphs cellParagraphs() const;
     // Widens the range of paragraphs an edit changed to the whole of the tables it touched.
     void widenToTables(int from, int added, int& first, int& last) const;
     int tableHitTest(QTextTable& table, QPointF point, Qt::HitTestAccuracy accuracy) const;

@@ -63,6 +63,19 @@ bool DocumentLayout::ensureTableLaidOut(QTextTable& table) const
         return false;
     if (m_laid[std::size_t(first)] != Estimated && m_tables.count(first))
         return true;
+    TableLayout& layout = m_tables[first];
+    layout.layOut(table, contentWidth(), document()->defaultTextOption().wrapMode(),
+                  cellParagraphs());
+    m_heights.setHeight(first, layout.size().height());
+    for (int number = first + 1; number <= last; ++number)
+        m_heights.setHeight(number, 0);
+    std::fill(m_laid.begin() + first, m_laid.begin() + last + 1, char(WithLines));
+    m_widest = std::max(m_widest, layout.size().width());
+    return true;
+}
+
+TableLayout::Paragraphs DocumentLayout::cellParagraphs() const
+{
     TableLayout::Paragraphs paragraphs;
     paragraphs.minimumWidth = [this](const QTextBlock& block, bool anywhere) {
         LineSettings settings = lineSettings(block, UnboundedLine);
@@ -86,13 +99,47 @@ bool DocumentLayout::ensureTableLaidOut(QTextTable& table) const
         block.layout()->setTextOption(settings.option);
         return layOutLines(*block.layout(), settings);
     };
-    TableLayout& layout = m_tables[first];
-    layout.layOut(table, contentWidth(), document()->defaultTextOption().wrapMode(), paragraphs);
-    m_heights.setHeight(first, layout.size().height());
-    for (int number = first + 1; number <= last; ++number)
-        m_heights.setHeight(number, 0);
-    std::fill(m_laid.begin() + first, m_laid.begin() + last + 1, char(WithLines));
+    return paragraphs;
+}
+
+bool DocumentLayout::changedInTable(int from, int added)
+{
+    QTextDocument* document = this->document();
+    QTextTable* table = tableOf(document->findBlock(from));
+    if (!table || from < table->firstPosition() || from + added > table->lastPosition())
+        return false;
+    const int tableFirst = firstBlockOf(*table);
+    const auto kept = m_tables.find(tableFirst);
+    if (kept == m_tables.end() || tableFirst >= m_heights.size() ||
+        m_laid[std::size_t(tableFirst)] == Estimated)
+        return false;
+    const int first = document->findBlock(from).blockNumber();
+    const int last = document->findBlock(from + added).blockNumber();
+    const int changed = last - first + 1;
+    const int replaced = changed - (document->blockCount() - m_heights.size());
+    if (replaced < 1 || first + replaced > m_heights.size())
+        return false;
+
+    // The table's paragraphs other than its first have empty entries: the first holds its height.
+    TableLayout layout = std::move(kept->second);
+    m_tables.erase(kept);
+    shiftKept(m_long, first, replaced, changed);
+    shiftKept(m_tables, first, replaced, changed);
+    const double totalBefore = m_heights.total();
+    m_heights.replace(first, replaced, QList<double>(changed, 0.0));
+    m_laid.erase(m_laid.begin() + first, m_laid.begin() + first + replaced);
+    m_laid.insert(m_laid.begin() + first, std::size_t(changed), WithLines);
+    if (!layout.layOutAgain(*table, from, from + added, cellParagraphs()))
+        layout.layOut(*table, contentWidth(), document->defaultTextOption().wrapMode(),
+                      cellParagraphs());
+    m_heights.setHeight(tableFirst, layout.size().height());
     m_widest = std::max(m_widest, layout.size().width());
+    const double height = layout.size().height();
+    m_tables.emplace(tableFirst, std::move(layout));
+
+    notifySize();
+    const double top = tableOrigin(tableFirst).y();
+    emit update(QRectF(0, top, Unbounded, m_heights.total() == totalBefore ? height : Unbounded));
     return true;
 }
 
@@ -119,12 +166,16 @@ void DocumentLayout::widenToTables(int from, int added, int& first, int& last) c
 {
     if (!m_hasTables)
         return;
+    // A table keeps its place whatever the margins of the paragraph before it.
+    const int changeEnd = document()->findBlock(from + added).blockNumber();
+    if (last > changeEnd && tableOf(document()->findBlockByNumber(last)))
+        last = changeEnd;
     const QList<QTextFrame*> frames = document()->rootFrame()->childFrames();
     // In the order of the text: from the first that ends at the change or after it.
     auto frame = std::lower_bound(frames.begin(), frames.end(), from,
-                                  [](QTextFrame* f, int at) { return f->lastPosition() + 1 < at; });
+                                  [](QTextFrame* f, int at) { return f->lastPosition() < at; });
     const int count = document()->blockCount();
-    for (; frame != frames.end() && (*frame)->firstPosition() - 1 <= from + added; ++frame) {
+    for (; frame != frames.end() && (*frame)->firstPosition() <= from + added; ++frame) {
         first = std::min(first, document()->findBlock((*frame)->firstPosition()).blockNumber());
         const int lastInTable = document()->findBlock((*frame)->lastPosition()).blockNumber();
         last = std::max(last, std::min(lastInTable + 1, count - 1));

@@ -168,8 +168,7 @@ bool TableLayout::laysOut(const QTextTable& table)
            });
 }
 
-TableLayout::Padding TableLayout::paddingOf(const QTextTable& table,
-                                            const QTextTableCell& cell) const
+TableLayout::Padding TableLayout::paddingOf(const QTextTable& table, const QTextTableCell& cell)
 {
     const QTextCharFormat format = cell.format();
     const double cellPadding = fixed(table.format().cellPadding());
@@ -182,29 +181,37 @@ TableLayout::Padding TableLayout::paddingOf(const QTextTable& table,
     return {side(Left), side(Top), side(Right), side(Bottom)};
 }
 
-bool TableLayout::setColumns(const QTextTable& table, double available, bool anywhere,
-                             const Paragraphs& paragraphs)
+const TableLayout::Cell& TableLayout::cellOf(const QTextTableCell& cell) const
 {
-    const int rows = table.rows();
-    const int columns = table.columns();
-    const QTextDocument& document = *table.document();
+    return m_cells[std::size_t(m_cellAtPlace[std::size_t(cell.row() * m_columns + cell.column())])];
+}
+
+void TableLayout::measure(const QTextTable& table, Cell& cell, bool anywhere,
+                          const Paragraphs& paragraphs) const
+{
+    double widest = 0;
+    forEachBlock(table.cellAt(cell.row, cell.column), *table.document(),
+                 [&](const QTextBlock& block) {
+                     widest = std::max(widest, paragraphs.minimumWidth(block, anywhere));
+                 });
+    (anywhere ? cell.narrowestAnywhere : cell.narrowest) = fixed(widest);
+}
+
+bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
+{
     // No column narrower than its cells' widest words, a cell over several shares its own.
-    std::vector<double> minimum(std::size_t(columns), 1);
-    for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) {
-            const QTextTableCell cell = table.cellAt(row, column);
-            const int span = cell.columnSpan();
-            if (span > 1 && column != cell.column())
+    std::vector<double> minimum(std::size_t(m_columns), 1);
+    for (int column = 0; column < m_columns; ++column) {
+        for (int row = 0; row < m_rows; ++row) {
+            const Cell& cell =
+                m_cells[std::size_t(m_cellAtPlace[std::size_t(row * m_columns + column)])];
+            if (cell.columnSpan > 1 && column != cell.column)
                 continue;
-            double widest = 0;
-            forEachBlock(cell, document, [&](const QTextBlock& block) {
-                widest = std::max(widest, paragraphs.minimumWidth(block, anywhere));
-            });
-            const Padding padding = paddingOf(table, cell);
-            double share = fixed(widest) + padding.left + padding.right;
-            for (int n = 0; n < span; ++n) {
+            double share = (anywhere ? cell.narrowestAnywhere : cell.narrowest) +
+                           cell.padding.left + cell.padding.right;
+            for (int n = 0; n < cell.columnSpan; ++n) {
                 double& width = minimum[std::size_t(column + n)];
-                width = ceiled(std::max(width, fixed(share / (span - n))));
+                width = ceiled(std::max(width, fixed(share / (cell.columnSpan - n))));
                 share -= width;
                 if (share <= 0)
                     break;
@@ -212,10 +219,10 @@ bool TableLayout::setColumns(const QTextTable& table, double available, bool any
         }
     }
     const QList<QTextLength> constraints = table.format().columnWidthConstraints();
-    m_widths.resize(std::size_t(columns));
+    m_widths.resize(std::size_t(m_columns));
     // Whole pixels, the error of each carried to the next.
     double error = 0;
-    for (int i = 0; i < columns; ++i) {
+    for (int i = 0; i < m_columns; ++i) {
         // Columns of other widths than fixed ones (in a table that Qt's layout is about to take
         // over) as narrow as their text.
         const bool fixedWidth =
@@ -225,51 +232,114 @@ bool TableLayout::setColumns(const QTextTable& table, double available, bool any
         m_widths[std::size_t(i)] = rounded(width - error);
         error = m_widths[std::size_t(i)] - width;
     }
-    m_columnX.resize(std::size_t(columns));
+    m_columnX.resize(std::size_t(m_columns));
     m_columnX[0] = m_left;
     for (std::size_t i = 1; i < m_columnX.size(); ++i)
         m_columnX[i] = m_columnX[i - 1] + m_widths[i - 1];
-    return m_columnX.back() + m_widths.back() - m_left <= available;
+    return m_columnX.back() + m_widths.back() - m_left <= m_room;
 }
 
-double TableLayout::layOutCell(const QTextDocument& document, const QTextTableCell& cell,
-                               double width, const Paragraphs& paragraphs)
+void TableLayout::layOutCell(const QTextTable& table, Cell& cell,
+                             const Paragraphs& paragraphs) const
 {
+    const std::size_t last = std::size_t(cell.column + cell.columnSpan - 1);
+    const double width = m_columnX[last] + m_widths[last] - m_columnX[std::size_t(cell.column)] -
+                         cell.padding.left - cell.padding.right;
     // The paragraphs' margins overlap; the first's top and the last's bottom count for nothing.
     double y = 0;
     std::optional<double> bottomMargin;
-    forEachBlock(cell, document, [&](const QTextBlock& block) {
-        const QTextBlockFormat format = block.blockFormat();
-        if (bottomMargin)
-            y += std::max(format.topMargin(), *bottomMargin);
-        m_places[std::size_t(block.blockNumber() - m_firstBlock)] = QPointF(0, y);
-        y += paragraphs.layOut(block, width);
-        bottomMargin = format.bottomMargin();
-    });
-    return y;
+    cell.tops.clear();
+    forEachBlock(table.cellAt(cell.row, cell.column), *table.document(),
+                 [&](const QTextBlock& block) {
+                     const QTextBlockFormat format = block.blockFormat();
+                     if (bottomMargin)
+                         y += std::max(format.topMargin(), *bottomMargin);
+                     cell.tops.push_back(y);
+                     y += paragraphs.layOut(block, width);
+                     bottomMargin = format.bottomMargin();
+                 });
+    cell.height = y;
+}
+
+void TableLayout::placeRows()
+{
+    // Rows as high as their highest cell; a cell over several rows grows only the last.
+    m_heights.assign(std::size_t(m_rows), 0);
+    m_rowY.assign(std::size_t(m_rows), m_top);
+    std::vector<double> toShare(std::size_t(m_columns), 0);
+    bool spans = false;
+    for (int r = 0; r < m_rows; ++r) {
+        const std::size_t row = std::size_t(r);
+        if (r > 0)
+            m_rowY[row] = m_rowY[row - 1] + m_heights[row - 1];
+        for (int c = 0; c < m_columns; ++c) {
+            const Cell& cell = m_cells[std::size_t(m_cellAtPlace[std::size_t(r * m_columns + c)])];
+            if (cell.columnSpan > 1 && cell.column != c)
+                continue;
+            if (cell.rowSpan > 1) {
+                spans = true;
+                if (cell.row != r) {
+                    if (cell.row + cell.rowSpan - 1 == r)
+                        m_heights[row] = rounded(std::max(m_heights[row], toShare[std::size_t(c)]));
+                    continue;
+                }
+            }
+            const double height = rounded(cell.height + cell.padding.bottom + cell.padding.top);
+            if (cell.rowSpan > 1)
+                toShare[std::size_t(c)] = height;
+            else
+                m_heights[row] = std::max(m_heights[row], height);
+        }
+        if (spans) {
+            for (double& share : toShare)
+                share = std::max(share - m_heights[row], 0.0);
+        }
+    }
+    // Cells aligned to the middle or the bottom of their rows.
+    for (Cell& cell : m_cells) {
+        const std::size_t last = std::size_t(cell.row + cell.rowSpan - 1);
+        const double room = m_rowY[last] + m_heights[last] - m_rowY[std::size_t(cell.row)];
+        const double height = cell.height + cell.padding.top + cell.padding.bottom;
+        cell.offset = cell.middle ? fixed((room - height) / 2) : cell.bottom ? room - height : 0;
+    }
+    const double contentWidth = m_columnX.back() + m_widths.back() - m_left;
+    m_size = QSizeF(m_left + contentWidth + m_right, m_rowY.back() + m_heights.back() + m_bottom);
 }
 
 void TableLayout::layOut(const QTextTable& table, double width, QTextOption::WrapMode wrap,
                          const Paragraphs& paragraphs)
 {
     const QTextTableFormat format = table.format();
-    const QTextDocument& document = *table.document();
-    const int rows = table.rows();
-    const int columns = table.columns();
-    m_firstBlock = document.findBlock(table.firstPosition()).blockNumber();
-    m_places.assign(
-        std::size_t(document.findBlock(table.lastPosition()).blockNumber() - m_firstBlock + 1),
-        QPointF());
-
+    m_rows = table.rows();
+    m_columns = table.columns();
+    m_wrapsAnywhere = wrap == QTextOption::WrapAtWordBoundaryOrAnywhere;
+    m_cells.clear();
+    m_cellAtPlace.assign(std::size_t(m_rows * m_columns), 0);
     // The table's outer edges hold half of their widest border.
     double outer[4] = {};
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_columns; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
+            const std::size_t place = std::size_t(r * m_columns + c);
+            if (cell.row() == r && cell.column() == c) {
+                m_cellAtPlace[place] = int(m_cells.size());
+                const auto alignment = cell.format().verticalAlignment();
+                Cell& kept = m_cells.emplace_back();
+                kept.row = r;
+                kept.column = c;
+                kept.rowSpan = cell.rowSpan();
+                kept.columnSpan = cell.columnSpan();
+                kept.padding = paddingOf(table, cell);
+                kept.middle = alignment == QTextCharFormat::AlignMiddle;
+                kept.bottom = alignment == QTextCharFormat::AlignBottom;
+            } else {
+                m_cellAtPlace[place] =
+                    m_cellAtPlace[std::size_t(cell.row() * m_columns + cell.column())];
+            }
             for (Edge edge : {Top, Right, Bottom, Left}) {
                 const bool outermost =
-                    (edge == Top && r == 0) || (edge == Bottom && r == rows - 1) ||
-                    (edge == Left && c == 0) || (edge == Right && c == columns - 1);
+                    (edge == Top && r == 0) || (edge == Bottom && r == m_rows - 1) ||
+                    (edge == Left && c == 0) || (edge == Right && c == m_columns - 1);
                 if (outermost)
                     outer[edge] = std::max(outer[edge], ownEdge(cell, edge).width);
             }
@@ -280,106 +350,90 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
     const double leftBorder = rounded(outer[Left] / 2);
     const double rightBorder = rounded(outer[Right] / 2);
     m_left = leftMargin + leftBorder;
-    const double top = rounded(format.topMargin()) + rounded(outer[Top] / 2);
-    const double bottom = rounded(format.bottomMargin()) + rounded(outer[Bottom] / 2);
-    const double available =
-        fixed(std::max(0.0, width)) - leftMargin - rightMargin - leftBorder - rightBorder;
+    m_right = rightMargin + rightBorder;
+    m_top = rounded(format.topMargin()) + rounded(outer[Top] / 2);
+    m_bottom = rounded(format.bottomMargin()) + rounded(outer[Bottom] / 2);
+    m_room = fixed(std::max(0.0, width)) - leftMargin - rightMargin - leftBorder - rightBorder;
 
+    for (Cell& cell : m_cells)
+        measure(table, cell, false, paragraphs);
     // A table wider than its room has its words broken anywhere rather than widen it further.
-    if (!setColumns(table, available, false, paragraphs) &&
-        wrap == QTextOption::WrapAtWordBoundaryOrAnywhere)
-        setColumns(table, available, true, paragraphs);
-    auto cellWidth = [&](int column, int span) {
-        const std::size_t last = std::size_t(column + span - 1);
-        return m_columnX[last] + m_widths[last] - m_columnX[std::size_t(column)];
-    };
-
-    // Rows as high as their highest cell; a cell over several rows grows only the last.
-    m_heights.assign(std::size_t(rows), 0);
-    m_rowY.assign(std::size_t(rows), top);
-    std::vector<double> toShare(std::size_t(columns), 0);
-    std::vector<double> contentHeights; // of each cell, in the order of their first places
-    bool spans = false;
-    for (int r = 0; r < rows; ++r) {
-        const std::size_t row = std::size_t(r);
-        if (r > 0)
-            m_rowY[row] = m_rowY[row - 1] + m_heights[row - 1];
-        for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            const int rowSpan = cell.rowSpan();
-            const int columnSpan = cell.columnSpan();
-            if (columnSpan > 1 && cell.column() != c)
-                continue;
-            if (rowSpan > 1) {
-                spans = true;
-                if (cell.row() != r) {
-                    if (cell.row() + rowSpan - 1 == r)
-                        m_heights[row] = rounded(std::max(m_heights[row], toShare[std::size_t(c)]));
-                    continue;
-                }
-            }
-            const Padding padding = paddingOf(table, cell);
-            const double content =
-                layOutCell(document, cell, cellWidth(c, columnSpan) - padding.left - padding.right,
-                           paragraphs);
-            const double height = rounded(content + padding.bottom + padding.top);
-            if (rowSpan > 1)
-                toShare[std::size_t(c)] = height;
-            else
-                m_heights[row] = std::max(m_heights[row], height);
-            contentHeights.push_back(content);
-        }
-        if (spans) {
-            for (double& share : toShare)
-                share = std::max(share - m_heights[row], 0.0);
-        }
+    m_anywhere = !setColumns(table, false) && m_wrapsAnywhere;
+    if (m_anywhere) {
+        for (Cell& cell : m_cells)
+            measure(table, cell, true, paragraphs);
+        setColumns(table, true);
     }
-
-    // Cells aligned to the middle or the bottom of their rows, and their paragraphs' places.
-    m_verticalOffsets.assign(std::size_t(rows * columns), 0);
-    std::size_t index = 0;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            const std::size_t last = std::size_t(r + cell.rowSpan() - 1);
-            const double room = m_rowY[last] + m_heights[last] - m_rowY[std::size_t(r)];
-            const Padding padding = paddingOf(table, cell);
-            const double height = contentHeights[index++] + padding.top + padding.bottom;
-            double offset = 0;
-            if (cell.format().verticalAlignment() == QTextCharFormat::AlignMiddle)
-                offset = fixed((room - height) / 2);
-            else if (cell.format().verticalAlignment() == QTextCharFormat::AlignBottom)
-                offset = room - height;
-            for (int rr = r; rr < r + cell.rowSpan(); ++rr)
-                std::fill_n(m_verticalOffsets.begin() + rr * columns + c, cell.columnSpan(),
-                            offset);
-            const QPointF origin = contentOrigin(table, cell);
-            forEachBlock(cell, document, [&](const QTextBlock& block) {
-                m_places[std::size_t(block.blockNumber() - m_firstBlock)] += origin;
-            });
-        }
-    }
-    const double contentWidth = m_columnX.back() + m_widths.back() - m_left;
-    m_size = QSizeF(m_left + contentWidth + rightMargin + rightBorder,
-                    m_rowY.back() + m_heights.back() + bottom);
+    for (Cell& cell : m_cells)
+        layOutCell(table, cell, paragraphs);
+    placeRows();
 }
 
-QPointF TableLayout::contentOrigin(const QTextTable& table, const QTextTableCell& cell) const
+bool TableLayout::layOutAgain(const QTextTable& table, int from, int to,
+                              const Paragraphs& paragraphs)
 {
-    const Padding padding = paddingOf(table, cell);
-    const std::size_t place = std::size_t(cell.row() * table.columns() + cell.column());
-    return {m_columnX[std::size_t(cell.column())] + padding.left,
-            m_rowY[std::size_t(cell.row())] + m_verticalOffsets[place] + padding.top};
+    const QTextTableCell first = table.cellAt(from);
+    const QTextTableCell last = table.cellAt(to);
+    if (table.rows() != m_rows || table.columns() != m_columns || !first.isValid() ||
+        !last.isValid())
+        return false;
+    // The cells of the changed text, in its order, unless the edit merged or split cells.
+    std::vector<std::size_t> changed;
+    for (int place = first.row() * m_columns + first.column();
+         place <= last.row() * m_columns + last.column(); ++place) {
+        const std::size_t index = std::size_t(m_cellAtPlace[std::size_t(place)]);
+        const Cell& cell = m_cells[index];
+        if (cell.row * m_columns + cell.column != place)
+            continue;
+        const QTextTableCell now = table.cellAt(cell.row, cell.column);
+        if (now.rowSpan() != cell.rowSpan || now.columnSpan() != cell.columnSpan)
+            return false;
+        changed.push_back(index);
+    }
+    for (std::size_t index : changed) {
+        measure(table, m_cells[index], false, paragraphs);
+        if (m_anywhere)
+            measure(table, m_cells[index], true, paragraphs);
+    }
+    const std::vector<double> widths = m_widths;
+    const bool anywhere = !setColumns(table, false) && m_wrapsAnywhere;
+    if (anywhere != m_anywhere)
+        return false;
+    if (anywhere)
+        setColumns(table, true);
+    if (m_widths != widths)
+        return false;
+    for (std::size_t index : changed)
+        layOutCell(table, m_cells[index], paragraphs);
+    placeRows();
+    return true;
+}
+
+QPointF TableLayout::placeOf(const QTextTable& table, const QTextBlock& block) const
+{
+    const QTextTableCell cell = table.cellAt(block.position());
+    const Cell& kept = cellOf(cell);
+    const int index =
+        block.blockNumber() - table.document()->findBlock(cell.firstPosition()).blockNumber();
+    const double top =
+        index >= 0 && std::size_t(index) < kept.tops.size() ? kept.tops[std::size_t(index)] : 0;
+    return contentOrigin(cell) + QPointF(0, top);
+}
+
+QPointF TableLayout::contentOrigin(const QTextTableCell& cell) const
+{
+    const Cell& kept = cellOf(cell);
+    return {m_columnX[std::size_t(kept.column)] + kept.padding.left,
+            m_rowY[std::size_t(kept.row)] + kept.offset + kept.padding.top};
 }
 
 QRectF TableLayout::cellRect(const QTextTableCell& cell) const
 {
-    const std::size_t row = std::size_t(cell.row());
-    const std::size_t column = std::size_t(cell.column());
-    const std::size_t lastRow = row + std::size_t(cell.rowSpan()) - 1;
-    const std::size_t lastColumn = column + std::size_t(cell.columnSpan()) - 1;
+    const Cell& kept = cellOf(cell);
+    const std::size_t row = std::size_t(kept.row);
+    const std::size_t column = std::size_t(kept.column);
+    const std::size_t lastRow = row + std::size_t(kept.rowSpan) - 1;
+    const std::size_t lastColumn = column + std::size_t(kept.columnSpan) - 1;
     return {m_columnX[column], m_rowY[row],
             m_columnX[lastColumn] + m_widths[lastColumn] - m_columnX[column],
             m_rowY[lastRow] + m_heights[lastRow] - m_rowY[row]};
@@ -427,7 +481,7 @@ int TableLayout::hitTest(const QTextTable& table, QPointF point, Qt::HitTestAccu
     forEachBlock(cell, *table.document(), [&](const QTextBlock& block) {
         if (found)
             return;
-        const QPointF place = placeOf(block.blockNumber() - m_firstBlock);
+        const QPointF place = placeOf(table, block);
         const QTextLayout& layout = *block.layout();
         const QRectF lines = layout.boundingRect().translated(place);
         // The space of a paragraph's top margin is the paragraph's.

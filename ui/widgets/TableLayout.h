@@ -38,12 +38,16 @@ public:
     // `width` is that of the frame the table sits in; `wrap` the document's wrap mode.
     void layOut(const QTextTable& table, double width, QTextOption::WrapMode wrap,
                 const Paragraphs& paragraphs);
+    // Lays out again only the cells of the text from `from` to `to`, which an edit changed, and
+    // moves the rows below them; false where the change moves the columns or changes the grid,
+    // and the whole table must be laid out again.
+    bool layOutAgain(const QTextTable& table, int from, int to, const Paragraphs& paragraphs);
 
     QSizeF size() const { return m_size; }
-    // Where a paragraph's layout sits, by its number counted from the table's first paragraph.
-    QPointF placeOf(int paragraph) const { return m_places.at(std::size_t(paragraph)); }
+    // Where a paragraph of the table's layout sits.
+    QPointF placeOf(const QTextTable& table, const QTextBlock& block) const;
     // Where the cell's first paragraph starts.
-    QPointF contentOrigin(const QTextTable& table, const QTextTableCell& cell) const;
+    QPointF contentOrigin(const QTextTableCell& cell) const;
     // The cell's rectangle, its borders' middles around it.
     QRectF cellRect(const QTextTableCell& cell) const;
     // The position at a point inside the table's rectangle; -1 for an exact hit on no text.
@@ -60,19 +64,38 @@ private:
     {
         double left, top, right, bottom;
     };
-    Padding paddingOf(const QTextTable& table, const QTextTableCell& cell) const;
-    // The columns' widths, and whether they fit in `available`.
-    bool setColumns(const QTextTable& table, double available, bool anywhere,
-                    const Paragraphs& paragraphs);
-    // Lays out the cell's paragraphs one below the other and gives their height; their places
-    // are from the cell's content origin until that is known.
-    double layOutCell(const QTextDocument& document, const QTextTableCell& cell, double width,
-                      const Paragraphs& paragraphs);
+    // What is kept of each cell, so that an edit lays out only the cells it changed.
+    struct Cell
+    {
+        int row, column, rowSpan, columnSpan;
+        Padding padding;
+        bool middle, bottom;           // aligned vertically
+        double narrowest;              // its paragraphs' minimum width, breaking at words
+        double narrowestAnywhere = -1; // breaking anywhere; -1 where not needed yet
+        double height = 0;             // of its paragraphs
+        double offset = 0;             // down from its row's top, as it is aligned
+        std::vector<double> tops;      // of each paragraph, from its content origin
+    };
+    const Cell& cellOf(const QTextTableCell& cell) const;
+    static Padding paddingOf(const QTextTable& table, const QTextTableCell& cell);
+    void measure(const QTextTable& table, Cell& cell, bool anywhere,
+                 const Paragraphs& paragraphs) const;
+    // The columns' widths from the cells' minimum widths, and whether they fit in the room.
+    bool setColumns(const QTextTable& table, bool anywhere);
+    void layOutCell(const QTextTable& table, Cell& cell, const Paragraphs& paragraphs) const;
+    // The rows' heights and places, and the cells' vertical offsets, from the cells' heights.
+    void placeRows();
 
-    int m_firstBlock = 0; // the number of the table's first paragraph
-    double m_left = 0;    // of the first column, the outer border's half included
+    int m_rows = 0, m_columns = 0;
+    double m_room = 0;              // for the columns
+    bool m_wrapsAnywhere = false;   // the document's lines break anywhere where words do not fit
+    bool m_anywhere = false;        // the table does not fit: its widest words break too
+    double m_left = 0;              // of the first column, the outer border's half included
+    double m_top = 0;               // of the first row
+    double m_bottom = 0;            // below the last row
+    double m_right = 0;             // right of the last column
+    std::vector<Cell> m_cells;      // in the order of their first places
+    std::vector<int> m_cellAtPlace; // the cell of each grid place, row by row
     std::vector<double> m_widths, m_columnX, m_heights, m_rowY;
-    std::vector<double> m_verticalOffsets; // of each grid place, row by row
-    std::vector<QPointF> m_places;         // of each paragraph
     QSizeF m_size;
 };
