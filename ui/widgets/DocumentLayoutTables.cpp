@@ -96,8 +96,19 @@ TableLayout::Paragraphs DocumentLayout::cellParagraphs() const
     };
     paragraphs.layOut = [this](const QTextBlock& block, double width) {
         const LineSettings settings = lineSettings(block, width);
-        block.layout()->setTextOption(settings.option);
-        return layOutLines(*block.layout(), settings);
+        QTextLayout& layout = *block.layout();
+        layout.setTextOption(settings.option);
+        const double height = layOutLines(layout, settings);
+        // Lines that end elsewhere than at a space or a line break may have a word broken.
+        const QString text = block.text();
+        bool wordsFit = true;
+        for (int i = 0; i < layout.lineCount() && wordsFit; ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int start = line.textStart();
+            wordsFit =
+                line.naturalTextWidth() <= line.width() && (i == 0 || text.at(start - 1).isSpace());
+        }
+        return TableLayout::Paragraphs::Laid{height, wordsFit};
     };
     return paragraphs;
 }

@@ -11,6 +11,9 @@
 
 namespace {
 
+// After this many rounds of widening columns, every cell is measured.
+constexpr int MeasuringRounds = 3;
+
 // Qt's layout keeps sizes in 1/64 pixel, cut toward zero, and rounds some of them.
 double fixed(double x)
 {
@@ -168,7 +171,32 @@ bool TableLayout::laysOut(const QTextTable& table)
            });
 }
 
-TableLayout::Padding TableLayout::paddingOf(const QTextTable& table, const QTextTableCell& cell)
+int TableLayout::besideOf(const Cell& cell, int edge) const
+{
+    const int row = cell.row + (edge == Top ? -1 : edge == Bottom ? cell.rowSpan : 0);
+    const int column = cell.column + (edge == Left ? -1 : edge == Right ? cell.columnSpan : 0);
+    if (row < 0 || column < 0 || row >= m_rows || column >= m_columns)
+        return -1;
+    return m_cellAtPlace[std::size_t(row * m_columns + column)];
+}
+
+double TableLayout::collapsedBorder(const Cell& cell, int edge) const
+{
+    // As axisEdge, from the borders kept.
+    double width = cell.borders[edge];
+    const int beside = besideOf(cell, edge);
+    if (beside < 0)
+        return width;
+    const Cell& other = m_cells[std::size_t(beside)];
+    width = std::max(width, other.borders[opposite(Edge(edge))]);
+    const bool sameStart =
+        isVertical(Edge(edge)) ? other.row == cell.row : other.column == cell.column;
+    const int third = sameStart ? -1 : besideOf(other, opposite(Edge(edge)));
+    return third < 0 ? width : std::max(width, m_cells[std::size_t(third)].borders[edge]);
+}
+
+TableLayout::Padding TableLayout::paddingOf(const QTextTable& table, const QTextTableCell& cell,
+                                            const Cell& kept) const
 {
     const QTextCharFormat format = cell.format();
     const double cellPadding = fixed(table.format().cellPadding());
@@ -176,7 +204,7 @@ TableLayout::Padding TableLayout::paddingOf(const QTextTable& table, const QText
         const QVariant own = format.property(propertiesOf(edge).padding);
         // Each cell has half of a collapsed border in its padding.
         return (own.isNull() ? cellPadding : fixed(own.toDouble())) +
-               fixed(axisEdge(table, cell, edge).width / 2);
+               fixed(collapsedBorder(kept, edge) / 2);
     };
     return {side(Left), side(Top), side(Right), side(Bottom)};
 }
@@ -186,15 +214,22 @@ const TableLayout::Cell& TableLayout::cellOf(const QTextTableCell& cell) const
     return m_cells[std::size_t(m_cellAtPlace[std::size_t(cell.row() * m_columns + cell.column())])];
 }
 
-void TableLayout::measure(const QTextTable& table, Cell& cell, bool anywhere,
-                          const Paragraphs& paragraphs) const
+void TableLayout::measure(const QTextTable& table, Cell& cell, const Paragraphs& paragraphs,
+                          bool always) const
 {
-    double widest = 0;
-    forEachBlock(table.cellAt(cell.row, cell.column), *table.document(),
-                 [&](const QTextBlock& block) {
-                     widest = std::max(widest, paragraphs.minimumWidth(block, anywhere));
-                 });
-    (anywhere ? cell.narrowestAnywhere : cell.narrowest) = fixed(widest);
+    if (!always && cell.wordsFit && cell.columnSpan == 1) {
+        cell.narrowest = cell.narrowestAnywhere = -1;
+        return;
+    }
+    double widest = 0, widestAnywhere = 0;
+    forEachBlock(
+        table.cellAt(cell.row, cell.column), *table.document(), [&](const QTextBlock& block) {
+            widest = std::max(widest, paragraphs.minimumWidth(block, false));
+            if (m_wrapsAnywhere)
+                widestAnywhere = std::max(widestAnywhere, paragraphs.minimumWidth(block, true));
+        });
+    cell.narrowest = fixed(widest);
+    cell.narrowestAnywhere = fixed(widestAnywhere);
 }
 
 bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
@@ -207,8 +242,10 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
                 m_cells[std::size_t(m_cellAtPlace[std::size_t(row * m_columns + column)])];
             if (cell.columnSpan > 1 && column != cell.column)
                 continue;
-            double share = (anywhere ? cell.narrowestAnywhere : cell.narrowest) +
-                           cell.padding.left + cell.padding.right;
+            const double narrowest = anywhere ? cell.narrowestAnywhere : cell.narrowest;
+            if (narrowest < 0)
+                continue;
+            double share = narrowest + cell.padding.left + cell.padding.right;
             for (int n = 0; n < cell.columnSpan; ++n) {
                 double& width = minimum[std::size_t(column + n)];
                 width = ceiled(std::max(width, fixed(share / (cell.columnSpan - n))));
@@ -249,13 +286,16 @@ void TableLayout::layOutCell(const QTextTable& table, Cell& cell,
     double y = 0;
     std::optional<double> bottomMargin;
     cell.tops.clear();
+    cell.wordsFit = true;
     forEachBlock(table.cellAt(cell.row, cell.column), *table.document(),
                  [&](const QTextBlock& block) {
                      const QTextBlockFormat format = block.blockFormat();
                      if (bottomMargin)
                          y += std::max(format.topMargin(), *bottomMargin);
                      cell.tops.push_back(y);
-                     y += paragraphs.layOut(block, width);
+                     const Paragraphs::Laid laid = paragraphs.layOut(block, width);
+                     y += laid.height;
+                     cell.wordsFit = cell.wordsFit && laid.wordsFit;
                      bottomMargin = format.bottomMargin();
                  });
     cell.height = y;
@@ -329,7 +369,8 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
                 kept.column = c;
                 kept.rowSpan = cell.rowSpan();
                 kept.columnSpan = cell.columnSpan();
-                kept.padding = paddingOf(table, cell);
+                for (Edge edge : {Top, Right, Bottom, Left})
+                    kept.borders[edge] = ownEdge(cell, edge).width;
                 kept.middle = alignment == QTextCharFormat::AlignMiddle;
                 kept.bottom = alignment == QTextCharFormat::AlignBottom;
             } else {
@@ -356,17 +397,31 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
     m_room = fixed(std::max(0.0, width)) - leftMargin - rightMargin - leftBorder - rightBorder;
 
     for (Cell& cell : m_cells)
-        measure(table, cell, false, paragraphs);
+        cell.padding = paddingOf(table, table.cellAt(cell.row, cell.column), cell);
+
+    // The widths that Qt's layout gives after measuring every cell: laid out in the columns as
+    // set, only the cells whose words may not fit are measured, and laid out again where that
+    // widens their columns.
+    chooseColumns(table);
+    for (int round = 0;; ++round) {
+        for (Cell& cell : m_cells) {
+            layOutCell(table, cell, paragraphs);
+            measure(table, cell, paragraphs, round == MeasuringRounds);
+        }
+        const std::vector<double> widths = m_widths;
+        chooseColumns(table);
+        if (m_widths == widths)
+            break;
+    }
+    placeRows();
+}
+
+void TableLayout::chooseColumns(const QTextTable& table)
+{
     // A table wider than its room has its words broken anywhere rather than widen it further.
     m_anywhere = !setColumns(table, false) && m_wrapsAnywhere;
-    if (m_anywhere) {
-        for (Cell& cell : m_cells)
-            measure(table, cell, true, paragraphs);
+    if (m_anywhere)
         setColumns(table, true);
-    }
-    for (Cell& cell : m_cells)
-        layOutCell(table, cell, paragraphs);
-    placeRows();
 }
 
 bool TableLayout::layOutAgain(const QTextTable& table, int from, int to,
@@ -391,20 +446,13 @@ bool TableLayout::layOutAgain(const QTextTable& table, int from, int to,
         changed.push_back(index);
     }
     for (std::size_t index : changed) {
-        measure(table, m_cells[index], false, paragraphs);
-        if (m_anywhere)
-            measure(table, m_cells[index], true, paragraphs);
+        layOutCell(table, m_cells[index], paragraphs);
+        measure(table, m_cells[index], paragraphs, false);
     }
     const std::vector<double> widths = m_widths;
-    const bool anywhere = !setColumns(table, false) && m_wrapsAnywhere;
-    if (anywhere != m_anywhere)
-        return false;
-    if (anywhere)
-        setColumns(table, true);
+    chooseColumns(table);
     if (m_widths != widths)
         return false;
-    for (std::size_t index : changed)
-        layOutCell(table, m_cells[index], paragraphs);
     placeRows();
     return true;
 }

@@ -32,8 +32,14 @@ public:
         // The narrowest the paragraph can be laid out in, its margins included, breaking lines
         // at word boundaries or, with `anywhere`, anywhere.
         std::function<double(const QTextBlock&, bool anywhere)> minimumWidth;
-        // Lays the paragraph out in the width and gives its lines' height.
-        std::function<double(const QTextBlock&, double width)> layOut;
+        // Lays the paragraph out in the width: the height of its lines, and whether each ends
+        // at a space or a line break and is no wider than the width, so that its words fit.
+        struct Laid
+        {
+            double height;
+            bool wordsFit;
+        };
+        std::function<Laid(const QTextBlock&, double width)> layOut;
     };
     // `width` is that of the frame the table sits in; `wrap` the document's wrap mode.
     void layOut(const QTextTable& table, double width, QTextOption::WrapMode wrap,
@@ -69,17 +75,27 @@ private:
     {
         int row, column, rowSpan, columnSpan;
         Padding padding;
-        bool middle, bottom;           // aligned vertically
-        double narrowest;              // its paragraphs' minimum width, breaking at words
-        double narrowestAnywhere = -1; // breaking anywhere; -1 where not needed yet
-        double height = 0;             // of its paragraphs
-        double offset = 0;             // down from its row's top, as it is aligned
-        std::vector<double> tops;      // of each paragraph, from its content origin
+        double borders[4];   // its own: top, right, bottom and left
+        bool middle, bottom; // aligned vertically
+        // Its paragraphs' minimum widths, breaking at words or anywhere; -1 where not measured,
+        // as a cell of one column whose words fit in it needs no more width.
+        double narrowest = -1, narrowestAnywhere = -1;
+        bool wordsFit = false;
+        double height = 0;        // of its paragraphs
+        double offset = 0;        // down from its row's top, as it is aligned
+        std::vector<double> tops; // of each paragraph, from its content origin
     };
     const Cell& cellOf(const QTextTableCell& cell) const;
-    static Padding paddingOf(const QTextTable& table, const QTextTableCell& cell);
-    void measure(const QTextTable& table, Cell& cell, bool anywhere,
-                 const Paragraphs& paragraphs) const;
+    // The cell beside a cell's edge; -1 at the table's edge.
+    int besideOf(const Cell& cell, int edge) const;
+    // The width of the border on a cell's edge, as collapsed with the cells beside it.
+    double collapsedBorder(const Cell& cell, int edge) const;
+    Padding paddingOf(const QTextTable& table, const QTextTableCell& cell, const Cell& kept) const;
+    // Measures the cell's minimum widths where its words may not fit its columns, or always.
+    void measure(const QTextTable& table, Cell& cell, const Paragraphs& paragraphs,
+                 bool always) const;
+    // The columns' widths, breaking words anywhere where the table does not fit otherwise.
+    void chooseColumns(const QTextTable& table);
     // The columns' widths from the cells' minimum widths, and whether they fit in the room.
     bool setColumns(const QTextTable& table, bool anywhere);
     void layOutCell(const QTextTable& table, Cell& cell, const Paragraphs& paragraphs) const;
