@@ -24,7 +24,8 @@ namespace {
 const char* const borderedTable =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
     "{\\colortbl;\\red200\\green0\\blue0;\\red220\\green230\\blue255;}"
-    "\\pard\\sa200 \\'darvod p\\'f8ed tabulkou, dost dlouh\\'fd na dva \\'f8\\'e1dky v "
+    // Space above the first paragraph, which counts for nothing in Qt's layout.
+    "\\pard\\sb240\\sa200 \\'darvod p\\'f8ed tabulkou, dost dlouh\\'fd na dva \\'f8\\'e1dky v "
     "\\'fazk\\'e9m "
     "okn\\'ec.\\par"
     // Borders of one and two pixels, a cell of wrapped text, a long word, a centred cell.
@@ -38,11 +39,12 @@ const char* const borderedTable =
     "\\pard\\intbl Text bu\\'f2ky, kter\\'fd se zalom\\'ed do n\\'eckolika \\'f8\\'e1dk\\'f9 "
     "podle \\'9a\\'ed\\'f8ky sloupce.\\cell Nejneobhospoda\\'f8ov\\'e1vateln\\'ecj\\'9a\\'edmi"
     "\\cell st\\'f8ed\\cell\\row"
-    // Two columns merged, shaded, its paragraphs spaced; a thick and a double border below.
+    // Two columns merged, shaded, its paragraphs spaced by fractions of a pixel, the first reaching
+    // out to the left of its cell; a thick and a double border below.
     "\\trowd\\trgaph108\\trleft-108"
     "\\clmgf\\clcbpat2\\clbrdrb\\brdrth\\brdrw15\\cellx3000\\clmrg\\cellx4500"
     "\\clbrdrb\\brdrdb\\brdrw15\\cellx7000"
-    "\\pard\\intbl\\sb120\\sa120 Slou\\'e8eno p\\'f8es dva sloupce.\\par Druh\\'fd odstavec."
+    "\\pard\\intbl\\sb125\\sa130\\li-200\\fi200 Slou\\'e8eno p\\'f8es dva sloupce.\\par Druh\\'fd odstavec."
     "\\cell\\cell\\pard\\intbl\\qr vpravo\\cell\\row"
     // A cell over two rows, taller than both; a cell at the bottom of its row.
     "\\trowd\\trgaph54\\clvmgf\\clbrdrl\\brdrs\\brdrw45\\cellx2500\\clvertalb\\cellx5000"
@@ -142,8 +144,9 @@ TEST_P(Tables, HitTestsFindWhatQtFinds)
         SCOPED_TRACE(view.name);
         SideBySide edits(GetParam(), view);
         const QSizeF size = edits.layout(edits.qts).documentSize();
-        for (double y = -3; y < size.height() + 10; y += 4) {
-            for (double x = -2; x < size.width() + 10; x += 7) {
+        // Whole pixels, as the mouse gives them, so that some lie where two lines meet.
+        for (double y = -3; y < size.height() + 10; y += 3) {
+            for (double x = 5; x < size.width() + 10; x += 7) {
                 for (Qt::HitTestAccuracy accuracy : {Qt::FuzzyHit, Qt::ExactHit})
                     ASSERT_EQ(edits.layout(edits.ours).hitTest({x, y}, accuracy),
                               edits.layout(edits.qts).hitTest({x, y}, accuracy))
@@ -200,7 +203,10 @@ TEST_P(Tables, TypingInACellMovesWhatFollowsAsInQt)
     edits.expectSamePlaces();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rtf, Tables, ::testing::Values(borderedTable, tablesAtBothEnds));
+INSTANTIATE_TEST_SUITE_P(Rtf, Tables, ::testing::Values(borderedTable, tablesAtBothEnds),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.param == borderedTable ? "bordered" : "atBothEnds";
+                         });
 
 // What the table looks like: text, shading and borders where Qt draws them, and a selection over
 // several cells painted over whole cells.

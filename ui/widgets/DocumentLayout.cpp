@@ -60,19 +60,37 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
             break;
         block = atY;
     }
+    // On the line where one paragraph or table ends and the next starts, the point is the one
+    // above's, as in Qt's layout; an empty paragraph hidden before a table has none.
+    if (block.isValid() && block.blockNumber() > 0 && y == m_heights.top(block.blockNumber())) {
+        QTextBlock above = block.previous();
+        while (above.isValid() &&
+               (m_heights.height(above.blockNumber()) == 0 || hiddenBeforeTable(above)))
+            above = above.previous();
+        if (above.isValid())
+            block = above;
+    }
     ensureLines(block);
     notifySize();
     if (QTextTable* table = tableOf(block))
         return tableHitTest(*table, point, accuracy);
+    return hitInBlock(block, point, accuracy);
+}
+
+int DocumentLayout::hitInBlock(const QTextBlock& block, QPointF point,
+                               Qt::HitTestAccuracy accuracy) const
+{
     const QPointF local = point - placeOf(block);
     const QRectF lines = blockBoundingRect(block).translated(-placeOf(block));
     // Off the lines, as in Qt: the space above a paragraph and below its lines gives the start
-    // of the paragraph after it; no character is exactly there.
+    // of the paragraph after it, their bottom edge its own end; no character is exactly there.
     const bool above = local.y() < 0;
     if (above || local.y() >= lines.bottom()) {
         if (accuracy == Qt::ExactHit)
             return -1;
         const int next = block.position() + block.length();
+        if (local.y() == lines.bottom())
+            return next - 1;
         return above ? block.position() : std::min(next, document()->characterCount() - 1);
     }
     LongParagraph* paragraph = longParagraph(block);
@@ -108,8 +126,10 @@ int DocumentLayout::hitInLines(const QTextLayout& layout, int lineCount, QPointF
 QSizeF DocumentLayout::documentSize() const
 {
     const Margins margins = frameMargins();
-    const double height = margins.top + m_heights.total() +
-                          document()->lastBlock().blockFormat().bottomMargin() + margins.bottom;
+    // The last paragraph's bottom margin, unless a table hides it.
+    const QTextBlock last = document()->lastBlock();
+    const double below = hiddenAfterTable(last) ? 0 : last.blockFormat().bottomMargin();
+    const double height = margins.top + m_heights.total() + below + margins.bottom;
     const double width = margins.left + m_widest + margins.right;
     return {std::max(document()->textWidth(), width), height};
 }
@@ -309,9 +329,12 @@ LineSettings DocumentLayout::lineSettings(const QTextBlock& block, double width)
 
     const QTextList* list = block.textList();
     const int indent = format.indent() + (list ? list->format().indent() : 0);
-    settings.left = format.leftMargin() + indent * document()->indentWidth();
-    settings.lineWidth = std::max(0.0, width - settings.left - format.rightMargin());
-    settings.firstLineIndent = format.textIndent();
+    // Margins reach no further out than the frame's edges, as in Qt's layout.
+    settings.left = std::max(0.0, inQtSteps(format.leftMargin()) +
+                                      inQtSteps(indent * document()->indentWidth()));
+    settings.lineWidth = std::max(0.0, inQtSteps(width) - settings.left -
+                                           std::max(0.0, inQtSteps(format.rightMargin())));
+    settings.firstLineIndent = inQtSteps(format.textIndent());
     return settings;
 }
 
@@ -343,8 +366,9 @@ double DocumentLayout::measure(const QTextBlock& block) const
 
 double DocumentLayout::entryOf(const QTextBlock& block, double linesHeight) const
 {
+    // The space above it stays, however little there is before it.
     if (hiddenBeforeTable(block))
-        return gapAbove(block);
+        return std::max(gapAbove(block), block.blockFormat().topMargin());
     if (hiddenAfterTable(block))
         return 0;
     return gapAbove(block) + linesHeight;
@@ -457,12 +481,13 @@ void DocumentLayout::grown(const QTextBlock& block, const LongParagraph& paragra
 
 double DocumentLayout::gapAbove(const QTextBlock& block) const
 {
-    const double top = block.blockFormat().topMargin();
+    // None above the first paragraph nor after a table, as in Qt's layout: a table's own
+    // margins keep the space around it.
     const QTextBlock previous = block.previous();
-    // After a table no margin: a table's own margins keep the space around it.
-    if (previous.isValid() && tableOf(previous) && !tableOf(block))
+    if (!previous.isValid() || (tableOf(previous) && !tableOf(block)))
         return 0;
-    return previous.isValid() ? std::max(top, previous.blockFormat().bottomMargin()) : top;
+    return inQtSteps(
+        std::max(block.blockFormat().topMargin(), previous.blockFormat().bottomMargin()));
 }
 
 QPointF DocumentLayout::placeOf(const QTextBlock& block) const

@@ -143,6 +143,8 @@ private:
     void drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const;
     void drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout, int start,
                     int end, const QRectF& clip) const;
+    // The position at a point in a paragraph of the root frame, laid out.
+    int hitInBlock(const QTextBlock& block, QPointF point, Qt::HitTestAccuracy accuracy) const;
     // The position at a point of the first lineCount lines; `position` is the layout's start.
     static int hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
                           Qt::HitTestAccuracy accuracy, int position);
@@ -158,8 +160,8 @@ private:
     // The table's top left, laid out.
     QPointF tableOrigin(int firstBlock) const;
     const TableLayout* tableLayout(const QTextTable& table) const;
-    // The empty paragraph right before a table, whose line is hidden in it, and the one after,
-    // put at the table's bottom right, as in Qt's layout.
+    // The empty paragraph right before a table, whose line is hidden in it, and the one after
+    // (unless also before one), put at the table's bottom right, as in Qt's layout.
     bool hiddenBeforeTable(const QTextBlock& block) const;
     bool hiddenAfterTable(const QTextBlock& block) const;
     // An edit inside one table's cells: those cells laid out again; false for other edits.

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <algorithm>
 
@@ -92,7 +93,11 @@ TableLayout::Paragraphs DocumentLayout::cellParagraphs() const
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
             line.setLineWidth(UnboundedLine);
         layout->endLayout();
-        return layout->minimumWidth() + settings.left + settings.format.rightMargin();
+        // With the margins as set, even where they reach out of the frame, as Qt counts them.
+        const QTextList* list = block.textList();
+        const int indent = settings.format.indent() + (list ? list->format().indent() : 0);
+        return layout->minimumWidth() + settings.format.leftMargin() +
+               indent * document()->indentWidth() + settings.format.rightMargin();
     };
     paragraphs.layOut = [this](const QTextBlock& block, double width) {
         const LineSettings settings = lineSettings(block, width);
@@ -170,7 +175,8 @@ bool DocumentLayout::hiddenAfterTable(const QTextBlock& block) const
     if (block.length() != 1 || tableOf(block))
         return false;
     const QTextTable* table = tableOf(block.previous());
-    return table && table->lastPosition() == block.position() - 1;
+    // One before a table too is laid out as before it.
+    return table && table->lastPosition() == block.position() - 1 && !hiddenBeforeTable(block);
 }
 
 void DocumentLayout::widenToTables(int from, int added, int& first, int& last) const
@@ -205,11 +211,12 @@ int DocumentLayout::tableHitTest(QTextTable& table, QPointF point,
     // Qt's layout.
     const QTextBlock after = document()->findBlock(table.lastPosition() + 1);
     const bool beside = point.x() < origin.x() || point.x() > origin.x() + layout->size().width();
-    if (beside && accuracy == Qt::FuzzyHit) {
-        const QRectF lines = blockBoundingRect(after);
-        if (point.y() >= lines.top() - after.blockFormat().topMargin() &&
-            point.y() <= lines.bottom())
-            return after.position();
+    const QRectF lines = blockBoundingRect(after);
+    if (beside && point.y() >= lines.top() - after.blockFormat().topMargin() &&
+        point.y() <= lines.bottom()) {
+        if (point.y() >= lines.top())
+            return hitInBlock(after, point, accuracy);
+        return accuracy == Qt::ExactHit ? -1 : after.position();
     }
     return layout->hitTest(table, point - origin, accuracy);
 }

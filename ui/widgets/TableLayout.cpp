@@ -14,18 +14,14 @@ namespace {
 // After this many rounds of widening columns, every cell is measured.
 constexpr int MeasuringRounds = 3;
 
-// Qt's layout keeps sizes in 1/64 pixel, cut toward zero, and rounds some of them.
-double fixed(double x)
-{
-    return std::trunc(x * 64) / 64;
-}
+// Some sizes Qt's layout rounds to whole pixels.
 double rounded(double x)
 {
-    return std::floor(fixed(x) + 0.5);
+    return std::floor(inQtSteps(x) + 0.5);
 }
 double ceiled(double x)
 {
-    return std::ceil(fixed(x));
+    return std::ceil(inQtSteps(x));
 }
 
 // In the order of Qt's style sheets, whose rules the borders follow.
@@ -199,12 +195,12 @@ TableLayout::Padding TableLayout::paddingOf(const QTextTable& table, const QText
                                             const Cell& kept) const
 {
     const QTextCharFormat format = cell.format();
-    const double cellPadding = fixed(table.format().cellPadding());
+    const double cellPadding = inQtSteps(table.format().cellPadding());
     auto side = [&](Edge edge) {
         const QVariant own = format.property(propertiesOf(edge).padding);
         // Each cell has half of a collapsed border in its padding.
-        return (own.isNull() ? cellPadding : fixed(own.toDouble())) +
-               fixed(collapsedBorder(kept, edge) / 2);
+        return (own.isNull() ? cellPadding : inQtSteps(own.toDouble())) +
+               inQtSteps(collapsedBorder(kept, edge) / 2);
     };
     return {side(Left), side(Top), side(Right), side(Bottom)};
 }
@@ -228,8 +224,8 @@ void TableLayout::measure(const QTextTable& table, Cell& cell, const Paragraphs&
             if (m_wrapsAnywhere)
                 widestAnywhere = std::max(widestAnywhere, paragraphs.minimumWidth(block, true));
         });
-    cell.narrowest = fixed(widest);
-    cell.narrowestAnywhere = fixed(widestAnywhere);
+    cell.narrowest = inQtSteps(widest);
+    cell.narrowestAnywhere = inQtSteps(widestAnywhere);
 }
 
 bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
@@ -248,7 +244,7 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
             double share = narrowest + cell.padding.left + cell.padding.right;
             for (int n = 0; n < cell.columnSpan; ++n) {
                 double& width = minimum[std::size_t(column + n)];
-                width = ceiled(std::max(width, fixed(share / (cell.columnSpan - n))));
+                width = ceiled(std::max(width, inQtSteps(share / (cell.columnSpan - n))));
                 share -= width;
                 if (share <= 0)
                     break;
@@ -264,7 +260,7 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
         // over) as narrow as their text.
         const bool fixedWidth =
             i < constraints.size() && constraints.at(i).type() == QTextLength::FixedLength;
-        const double width = std::max(fixedWidth ? fixed(constraints.at(i).rawValue()) : 0.0,
+        const double width = std::max(fixedWidth ? inQtSteps(constraints.at(i).rawValue()) : 0.0,
                                       minimum[std::size_t(i)]);
         m_widths[std::size_t(i)] = rounded(width - error);
         error = m_widths[std::size_t(i)] - width;
@@ -291,7 +287,7 @@ void TableLayout::layOutCell(const QTextTable& table, Cell& cell,
                  [&](const QTextBlock& block) {
                      const QTextBlockFormat format = block.blockFormat();
                      if (bottomMargin)
-                         y += std::max(format.topMargin(), *bottomMargin);
+                         y += inQtSteps(std::max(format.topMargin(), *bottomMargin));
                      cell.tops.push_back(y);
                      const Paragraphs::Laid laid = paragraphs.layOut(block, width);
                      y += laid.height;
@@ -340,7 +336,9 @@ void TableLayout::placeRows()
         const std::size_t last = std::size_t(cell.row + cell.rowSpan - 1);
         const double room = m_rowY[last] + m_heights[last] - m_rowY[std::size_t(cell.row)];
         const double height = cell.height + cell.padding.top + cell.padding.bottom;
-        cell.offset = cell.middle ? fixed((room - height) / 2) : cell.bottom ? room - height : 0;
+        cell.offset = cell.middle   ? inQtSteps((room - height) / 2)
+                      : cell.bottom ? room - height
+                                    : 0;
     }
     const double contentWidth = m_columnX.back() + m_widths.back() - m_left;
     m_size = QSizeF(m_left + contentWidth + m_right, m_rowY.back() + m_heights.back() + m_bottom);
@@ -394,7 +392,7 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
     m_right = rightMargin + rightBorder;
     m_top = rounded(format.topMargin()) + rounded(outer[Top] / 2);
     m_bottom = rounded(format.bottomMargin()) + rounded(outer[Bottom] / 2);
-    m_room = fixed(std::max(0.0, width)) - leftMargin - rightMargin - leftBorder - rightBorder;
+    m_room = inQtSteps(std::max(0.0, width)) - leftMargin - rightMargin - leftBorder - rightBorder;
 
     for (Cell& cell : m_cells)
         cell.padding = paddingOf(table, table.cellAt(cell.row, cell.column), cell);

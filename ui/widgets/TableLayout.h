@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QTextOption>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -13,6 +14,12 @@ class QTextBlock;
 class QTextDocument;
 class QTextTable;
 class QTextTableCell;
+
+// Qt's layouts keep sizes in steps of 1/64 pixel, cut toward zero.
+inline double inQtSteps(double x)
+{
+    return std::trunc(x * 64) / 64;
+}
 
 // The places of a table's cells and of their paragraphs, worked out as Qt's own layout does for
 // the tables that the editor reads from RTF: collapsed borders, each cell's half of a border as
