@@ -52,7 +52,7 @@ const char* const borderedTable =
     "kter\\'fd ob\\'ec \\'f8\\'e1dky zv\\'ect\\'9a\\'ed.\\cell dole\\cell\\row"
     "\\trowd\\trgaph54\\clvmrg\\clbrdrl\\brdrs\\brdrw45\\cellx2500\\cellx5000"
     "\\pard\\intbl\\cell\\cell\\row"
-    "\\pard\\sb100 Za tabulkou.\\par}";
+    "\\pard\\sb100\\sa300 Za tabulkou.\\par}";
 
 // Tables without borders, one at the start and one at the end of the text: Qt hides the empty
 // paragraphs it keeps before the first and after the last.

@@ -61,14 +61,26 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
         block = atY;
     }
     // On the line where one paragraph or table ends and the next starts, the point is the one
-    // above's, as in Qt's layout; an empty paragraph hidden before a table has none.
+    // above's, as in Qt's layout, unless it is beside the table above; an empty paragraph hidden
+    // before a table has none.
     if (block.isValid() && block.blockNumber() > 0 && y == m_heights.top(block.blockNumber())) {
         QTextBlock above = block.previous();
         while (above.isValid() &&
                (m_heights.height(above.blockNumber()) == 0 || hiddenBeforeTable(above)))
             above = above.previous();
-        if (above.isValid())
+        const QTextTable* table = ensureLines(above) ? tableOf(above) : nullptr;
+        const QRectF tableRect =
+            table ? QRectF(tableOrigin(firstBlockOf(*table)), tableLayout(*table)->size())
+                  : QRectF();
+        if (above.isValid() &&
+            (!table || (point.x() >= tableRect.left() && point.x() <= tableRect.right())))
             block = above;
+        // Beside it, the empty paragraph hidden at its bottom right has its line.
+        const QTextBlock after =
+            table ? document()->findBlock(table->lastPosition() + 1) : QTextBlock();
+        if (block != above && hiddenAfterTable(after) &&
+            point.y() <= blockBoundingRect(after).bottom())
+            return hitInBlock(after, point, accuracy);
     }
     ensureLines(block);
     notifySize();
@@ -126,10 +138,8 @@ int DocumentLayout::hitInLines(const QTextLayout& layout, int lineCount, QPointF
 QSizeF DocumentLayout::documentSize() const
 {
     const Margins margins = frameMargins();
-    // The last paragraph's bottom margin, unless a table hides it.
-    const QTextBlock last = document()->lastBlock();
-    const double below = hiddenAfterTable(last) ? 0 : last.blockFormat().bottomMargin();
-    const double height = margins.top + m_heights.total() + below + margins.bottom;
+    // The last paragraph's bottom margin counts for nothing, as in Qt's layout.
+    const double height = margins.top + m_heights.total() + margins.bottom;
     const double width = margins.left + m_widest + margins.right;
     return {std::max(document()->textWidth(), width), height};
 }

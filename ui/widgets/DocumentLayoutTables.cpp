@@ -104,14 +104,16 @@ TableLayout::Paragraphs DocumentLayout::cellParagraphs() const
         QTextLayout& layout = *block.layout();
         layout.setTextOption(settings.option);
         const double height = layOutLines(layout, settings);
-        // Lines that end elsewhere than at a space or a line break may have a word broken.
+        // Lines that end elsewhere than at a space or a line break may have a word broken; and
+        // Qt's layout widens columns to whole pixels: lines within two pixels of the width may
+        // hold a word that widens its column by one.
         const QString text = block.text();
         bool wordsFit = true;
         for (int i = 0; i < layout.lineCount() && wordsFit; ++i) {
             const QTextLine line = layout.lineAt(i);
             const int start = line.textStart();
-            wordsFit =
-                line.naturalTextWidth() <= line.width() && (i == 0 || text.at(start - 1).isSpace());
+            wordsFit = line.naturalTextWidth() <= line.width() - 2 &&
+                       (i == 0 || text.at(start - 1).isSpace());
         }
         return TableLayout::Paragraphs::Laid{height, wordsFit};
     };
