@@ -95,14 +95,12 @@ int DocumentLayout::hitInBlock(const QTextBlock& block, QPointF point,
     const QPointF local = point - placeOf(block);
     const QRectF lines = blockBoundingRect(block).translated(-placeOf(block));
     // Off the lines, as in Qt: the space above a paragraph and below its lines gives the start
-    // of the paragraph after it, their bottom edge its own end; no character is exactly there.
+    // of the paragraph after it; no character is exactly there.
     const bool above = local.y() < 0;
-    if (above || local.y() >= lines.bottom()) {
+    if (above || local.y() > lines.bottom()) {
         if (accuracy == Qt::ExactHit)
             return -1;
         const int next = block.position() + block.length();
-        if (local.y() == lines.bottom())
-            return next - 1;
         return above ? block.position() : std::min(next, document()->characterCount() - 1);
     }
     LongParagraph* paragraph = longParagraph(block);
@@ -113,26 +111,6 @@ int DocumentLayout::hitInBlock(const QTextBlock& block, QPointF point,
     const LongParagraph::Slice slice = paragraph->slice(index);
     return hitInLines(paragraph->layoutOf(block, index), slice.lineCount,
                       local - QPointF(0, slice.top), accuracy, block.position() + slice.start);
-}
-
-int DocumentLayout::hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
-                               Qt::HitTestAccuracy accuracy, int position)
-{
-    if (lineCount == 0)
-        return accuracy == Qt::ExactHit ? -1 : position;
-    QTextLine line;
-    for (int i = 0; i < lineCount; ++i) {
-        line = layout.lineAt(i);
-        if (local.y() < line.rect().bottom())
-            break;
-    }
-    const QRectF text = line.naturalTextRect();
-    if (accuracy == Qt::ExactHit && (local.x() < text.left() || local.x() > text.right()))
-        return -1;
-    // An exact hit is the character under the point; a fuzzy one the nearest gap.
-    return position + line.xToCursor(local.x(), accuracy == Qt::ExactHit
-                                                    ? QTextLine::CursorOnCharacter
-                                                    : QTextLine::CursorBetweenCharacters);
 }
 
 QSizeF DocumentLayout::documentSize() const
@@ -387,17 +365,20 @@ double DocumentLayout::entryOf(const QTextBlock& block, double linesHeight) cons
 double DocumentLayout::layOutLines(QTextLayout& layout, const LineSettings& settings) const
 {
     double y = 0;
+    double bottom = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLeadingIncluded(true); // as in Qt's layout
         const double firstLineIndent = line.lineNumber() == 0 ? settings.firstLineIndent : 0;
         line.setLineWidth(std::max(0.0, settings.lineWidth - firstLineIndent));
         line.setPosition(QPointF(settings.left + firstLineIndent, y));
-        y += settings.format.lineHeight(line.height(), 1);
+        bottom = y + settings.format.lineHeight(line.height(), 1);
+        y += lineAdvance(line, settings.format);
         m_widest = std::max(m_widest, settings.left + firstLineIndent + line.naturalTextWidth());
     }
     layout.endLayout();
-    return y;
+    // The last line counts whole, where a negative leading made it reach lower.
+    return std::max(y, bottom);
 }
 
 bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const

@@ -145,9 +145,6 @@ private:
                     int end, const QRectF& clip) const;
     // The position at a point in a paragraph of the root frame, laid out.
     int hitInBlock(const QTextBlock& block, QPointF point, Qt::HitTestAccuracy accuracy) const;
-    // The position at a point of the first lineCount lines; `position` is the layout's start.
-    static int hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
-                          Qt::HitTestAccuracy accuracy, int position);
     void notifySize() const;
 
     // Tables, laid out by DocumentLayoutTables.cpp. The top-level table that holds the block.

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -44,6 +45,35 @@ LongParagraph::LongParagraph(LineSettings settings, int length, double estimated
 LongParagraph::~LongParagraph() = default;
 LongParagraph::LongParagraph(LongParagraph&&) noexcept = default;
 LongParagraph& LongParagraph::operator=(LongParagraph&&) noexcept = default;
+
+double lineAdvance(const QTextLine& line, const QTextBlockFormat& format)
+{
+    return format.lineHeight(std::ceil(line.ascent() + line.descent() + line.leading()), 1);
+}
+
+int hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
+               Qt::HitTestAccuracy accuracy, int position)
+{
+    int offset = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF text = line.naturalTextRect();
+        if (text.top() > local.y()) {
+            offset = std::min(offset, line.textStart());
+        } else if (text.bottom() <= local.y()) {
+            offset = std::max(offset, line.textStart() + line.textLength());
+        } else {
+            const bool onText = text.left() <= local.x() && local.x() <= text.right();
+            if (accuracy == Qt::ExactHit && !onText)
+                return -1;
+            // An exact hit is the character under the point; a fuzzy one the nearest gap.
+            return position + line.xToCursor(local.x(), accuracy == Qt::ExactHit
+                                                            ? QTextLine::CursorOnCharacter
+                                                            : QTextLine::CursorBetweenCharacters);
+        }
+    }
+    return accuracy == Qt::ExactHit ? -1 : position + offset;
+}
 
 bool holdsObjects(const QTextBlock& block)
 {
@@ -435,6 +465,7 @@ LongParagraph::Laid LongParagraph::layOut(const QTextBlock& block, int start, in
         layout.setTextOption(option);
     };
     double y = 0;
+    double lastBottom = 0;
     bool stopped = false;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -464,12 +495,14 @@ LongParagraph::Laid LongParagraph::layOut(const QTextBlock& block, int start, in
             break;
         }
         laid.linesBottom = y + line.height();
-        y += m_settings.format.lineHeight(line.height(), 1);
+        lastBottom = y + m_settings.format.lineHeight(line.height(), 1);
+        y += lineAdvance(line, m_settings.format);
         laid.widest = std::max(laid.widest, m_settings.left + indent + line.naturalTextWidth());
         ++laid.lineCount;
     }
     layout.endLayout();
-    laid.height = y;
+    // The paragraph's last line counts whole, where a negative leading made it reach lower.
+    laid.height = !stopped && textEnd >= m_length ? std::max(y, lastBottom) : y;
     if (!stopped && textEnd < m_length) {
         // The text ran out inside the last line: it goes on in the next slice, unless it is the
         // only line, longer than the slice, which is then cut where the text was.

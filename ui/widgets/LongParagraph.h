@@ -23,6 +23,16 @@ struct LineSettings
     QTextBlockFormat format; // its line spacing
 };
 
+// How far below a line's top the next starts, as in Qt's layout: the line's ascent, descent and
+// leading, a negative leading too, up to whole pixels, times the paragraph's line spacing.
+double lineAdvance(const QTextLine& line, const QTextBlockFormat& format);
+
+// The position at a point (from the layout's origin) in its first lineCount lines, as Qt's
+// layout finds it: in the line the point is in, else the end of the lines above it; for an exact
+// hit only a character under the point, else -1. `position` is where the layout's text starts.
+int hitInLines(const QTextLayout& layout, int lineCount, QPointF local,
+               Qt::HitTestAccuracy accuracy, int position);
+
 // Whether the paragraph holds objects (pictures), which only its own layout can place.
 bool holdsObjects(const QTextBlock& block);
 // The formats of the paragraph's text, for a layout of that text of its own.

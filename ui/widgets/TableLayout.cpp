@@ -1,5 +1,7 @@
 #include "TableLayout.h"
 
+#include "LongParagraph.h"
+
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -522,7 +524,6 @@ int TableLayout::hitTest(const QTextTable& table, QPointF point, Qt::HitTestAccu
     // Above a paragraph: its start; below the last: the cell's end.
     int position = cell.firstPosition();
     bool below = false;
-    bool onText = false;
     bool found = false;
     forEachBlock(cell, *table.document(), [&](const QTextBlock& block) {
         if (found)
@@ -545,27 +546,11 @@ int TableLayout::hitTest(const QTextTable& table, QPointF point, Qt::HitTestAccu
             }
             return;
         }
-        const QPointF local = point - place;
-        int offset = 0;
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            const QRectF text = line.naturalTextRect();
-            if (text.top() > local.y()) {
-                offset = std::min(offset, line.textStart());
-            } else if (text.bottom() <= local.y()) {
-                offset = std::max(offset, line.textStart() + line.textLength());
-            } else {
-                onText = text.left() <= local.x() && text.right() >= local.x();
-                offset = line.xToCursor(local.x(), exact ? QTextLine::CursorOnCharacter
-                                                         : QTextLine::CursorBetweenCharacters);
-                break;
-            }
-        }
-        position = block.position() + offset;
-        below = false;
+        position =
+            hitInLines(layout, layout.lineCount(), point - place, accuracy, block.position());
         found = true;
     });
-    if (onText)
+    if (found)
         return position;
     if (exact)
         return -1;
