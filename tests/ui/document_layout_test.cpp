@@ -123,16 +123,16 @@ TEST_F(SideBySide, ParagraphsSitWhereQtPutsThem)
         SCOPED_TRACE(mine.blockNumber());
         const QRectF expected = layout(qts).blockBoundingRect(theirs);
         const QRectF actual = layout(ours).blockBoundingRect(mine);
-        EXPECT_NEAR(actual.top(), expected.top(), 1);
-        EXPECT_NEAR(actual.left(), expected.left(), 1);
-        EXPECT_NEAR(actual.height(), expected.height(), 1);
+        EXPECT_EQ(actual.top(), expected.top());
+        EXPECT_EQ(actual.left(), expected.left());
+        EXPECT_EQ(actual.height(), expected.height());
         ASSERT_EQ(mine.layout()->lineCount(), theirs.layout()->lineCount());
         for (int i = 0; i < mine.layout()->lineCount(); ++i) {
             EXPECT_EQ(mine.layout()->lineAt(i).textStart(), theirs.layout()->lineAt(i).textStart());
-            EXPECT_NEAR(mine.layout()->lineAt(i).x(), theirs.layout()->lineAt(i).x(), 1);
+            EXPECT_EQ(mine.layout()->lineAt(i).x(), theirs.layout()->lineAt(i).x());
         }
     }
-    EXPECT_NEAR(layout(ours).documentSize().height(), layout(qts).documentSize().height(), 2);
+    EXPECT_EQ(layout(ours).documentSize().height(), layout(qts).documentSize().height());
     EXPECT_EQ(layout(ours).documentSize().width(), layout(qts).documentSize().width());
 }
 
@@ -178,8 +178,7 @@ TEST_F(SideBySide, CaretMovesByLinesAndPagesAsWithQt)
         QTest::keyClick(&ours, keys[i]);
         QTest::keyClick(&qts, keys[i]);
         ASSERT_EQ(ours.textCursor().position(), qts.textCursor().position()) << "key " << i;
-        // A line with a picture may stand a pixel taller than in Qt's layout.
-        EXPECT_NEAR(ours.verticalScrollBar()->value(), qts.verticalScrollBar()->value(), 1) << i;
+        EXPECT_EQ(ours.verticalScrollBar()->value(), qts.verticalScrollBar()->value()) << i;
     }
 }
 
@@ -199,8 +198,8 @@ TEST_F(SideBySide, LooksLikeQtWithListsPicturesAndASelection)
     const QImage theirs = qts.viewport()->grab().toImage();
     ASSERT_EQ(mine.size(), theirs.size());
     const QRgb highlight = qts.palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
-    // Down to the paragraph with the picture, whose line stands a pixel taller here.
-    const QTextBlock picture = qts.document()->findBlockByNumber(10);
+    // Down past the paragraph with the picture.
+    const QTextBlock picture = qts.document()->findBlockByNumber(11);
     const int end =
         int(layout(qts).blockBoundingRect(picture).top()) - qts.verticalScrollBar()->value();
     int highlighted = 0, differing = 0;

@@ -9,13 +9,19 @@
 
 QSizeF ImageHandler::intrinsicSize(QTextDocument* document, int, const QTextFormat& format)
 {
-    const QTextImageFormat image = format.toImageFormat();
+    // In whole pixels, as Qt's own handler sizes pictures.
+    const QSizeF size = sizeOf(*document, format.toImageFormat());
+    return QSizeF(qRound(size.width()), qRound(size.height()));
+}
+
+QSizeF ImageHandler::sizeOf(QTextDocument& document, const QTextImageFormat& image)
+{
     const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
     const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
     if (hasWidth && hasHeight)
         return {image.width(), image.height()};
     // One side given: the other keeps the picture's proportions.
-    const QSizeF natural = imageOf(*document, image).size();
+    const QSizeF natural = imageOf(document, image).size();
     if (natural.isEmpty())
         return {hasWidth ? image.width() : 0, hasHeight ? image.height() : 0};
     if (hasWidth)

@@ -21,4 +21,6 @@ public:
 
 private:
     static QImage imageOf(QTextDocument& document, const QTextImageFormat& format);
+    // The size the format gives, in pixels and their fractions.
+    static QSizeF sizeOf(QTextDocument& document, const QTextImageFormat& image);
 };
