@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -63,11 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(again.take() == richtext::asWritten(read)))
         fail("reading the file written gives another document");
 
-    // Plain text decoded in small pieces must join up to the text decoded at once.
-    std::u16string joined;
-    richtext::decodePlainTextInPieces(
-        bytes, [&](std::u16string_view piece) { joined += piece; }, 5);
-    if (joined != richtext::decodePlainText(bytes).text)
+    // Plain text decoded in small pieces must give the lines that it gives decoded at once.
+    auto lines = [&](std::size_t pieceBytes) {
+        std::u16string joined;
+        richtext::decodePlainTextLines(
+            bytes, [&](std::u16string_view text) { joined += text; }, [&] { joined += u'\n'; },
+            pieceBytes);
+        return joined;
+    };
+    if (lines(5) != lines(bytes.size()))
         fail("plain text decoded in pieces differs");
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace richtext {
 
@@ -202,12 +203,38 @@ TextEncoding decodePlainTextInPieces(std::string_view bytes,
     return encoding;
 }
 
-DecodedText decodePlainText(std::string_view bytes)
+TextEncoding decodePlainTextLines(std::string_view bytes,
+                                  const std::function<void(std::u16string_view)>& text,
+                                  const std::function<void()>& lineEnd, std::size_t pieceBytes)
 {
-    DecodedText decoded;
-    decoded.encoding = decodePlainTextInPieces(
-        bytes, [&](std::u16string_view piece) { decoded.text += piece; }, bytes.size());
-    return decoded;
+    bool afterCr = false; // the piece before ended in a CR, whose LF may start this one
+    bool inLine = false;  // some text has come that no line end has ended yet
+    const TextEncoding encoding = decodePlainTextInPieces(
+        bytes,
+        [&](std::u16string_view piece) {
+            if (afterCr && piece.starts_with(u'\n'))
+                piece.remove_prefix(1);
+            afterCr = piece.ends_with(u'\r');
+            std::size_t start = 0;
+            for (std::size_t i = 0; i < piece.size(); ++i) {
+                if (piece[i] != u'\r' && piece[i] != u'\n')
+                    continue;
+                text(piece.substr(start, i - start));
+                lineEnd();
+                inLine = false;
+                if (piece[i] == u'\r' && i + 1 < piece.size() && piece[i + 1] == u'\n')
+                    ++i;
+                start = i + 1;
+            }
+            if (start < piece.size()) {
+                text(piece.substr(start));
+                inLine = true;
+            }
+        },
+        pieceBytes);
+    if (inLine)
+        lineEnd();
+    return encoding;
 }
 
 } // namespace richtext

@@ -25,15 +25,25 @@ void PrintTo(const DecodeCase& c, std::ostream* out)
     *out << c.what;
 }
 
+// The text of a file, joined from its pieces, and its encoding.
+std::pair<std::u16string, TextEncoding> decoded(std::string_view bytes,
+                                                std::size_t pieceBytes = 1 << 20)
+{
+    std::u16string text;
+    const TextEncoding encoding = decodePlainTextInPieces(
+        bytes, [&](std::u16string_view piece) { text += piece; }, pieceBytes);
+    return {text, encoding};
+}
+
 class Decode : public testing::TestWithParam<DecodeCase>
 {
 };
 
 TEST_P(Decode, givesTheText)
 {
-    DecodedText decoded = decodePlainText(GetParam().bytes);
-    EXPECT_EQ(decoded.text, GetParam().text) << GetParam().what;
-    EXPECT_EQ(decoded.encoding, GetParam().encoding) << GetParam().what;
+    const auto [text, encoding] = decoded(GetParam().bytes);
+    EXPECT_EQ(text, GetParam().text) << GetParam().what;
+    EXPECT_EQ(encoding, GetParam().encoding) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,12 +72,12 @@ TEST(Decode, losesNoByteOfWindows1250)
     std::string all;
     for (int b = 0x80; b < 0x100; ++b)
         all += char(b);
-    DecodedText decoded = decodePlainText(all);
-    ASSERT_EQ(decoded.encoding, TextEncoding::Windows1250);
-    ASSERT_EQ(decoded.text.size(), all.size());
+    const auto [text, encoding] = decoded(all);
+    ASSERT_EQ(encoding, TextEncoding::Windows1250);
+    ASSERT_EQ(text.size(), all.size());
     const std::uint8_t* encoder = CodePage::windows1250().encoder();
     for (std::size_t i = 0; i < all.size(); ++i)
-        EXPECT_EQ(encoder[decoded.text[i]], std::uint8_t(all[i])) << i;
+        EXPECT_EQ(encoder[text[i]], std::uint8_t(all[i])) << i;
 }
 
 TEST(Decode, inPiecesGivesTheSameTextAndSplitsNoCharacter)
@@ -81,31 +91,51 @@ TEST(Decode, inPiecesGivesTheSameTextAndSplitsNoCharacter)
     };
     for (const std::string_view file : files) {
         for (std::size_t pieceBytes : {1, 4, 5, 7}) {
-            std::u16string joined;
             std::size_t pieces = 0;
-            const TextEncoding encoding = decodePlainTextInPieces(
-                file,
-                [&](std::u16string_view piece) {
-                    joined += piece;
-                    ++pieces;
-                },
-                pieceBytes);
-            const DecodedText whole = decodePlainText(file);
-            EXPECT_EQ(joined, whole.text) << file << " in pieces of " << pieceBytes;
-            EXPECT_EQ(encoding, whole.encoding);
+            decodePlainTextInPieces(
+                file, [&](std::u16string_view) { ++pieces; }, pieceBytes);
+            EXPECT_EQ(decoded(file, pieceBytes), decoded(file))
+                << file << " in pieces of " << pieceBytes;
             EXPECT_GT(pieces, 1u) << file << " in pieces of " << pieceBytes;
         }
     }
 }
 
-TEST(Lines, endAtCrLfLfAndCr)
+TEST(Lines, endAtCrLfLfAndCrInPiecesOfAnySize)
 {
-    std::vector<std::u16string> lines;
-    forEachLine(u"a\r\nb\nc\rd\r\n\ne", [&](std::u16string_view l) { lines.emplace_back(l); });
-    EXPECT_EQ(lines, (std::vector<std::u16string>{u"a", u"b", u"c", u"d", u"", u"e"}));
-    lines.clear();
-    forEachLine(u"last\n", [&](std::u16string_view l) { lines.emplace_back(l); });
-    EXPECT_EQ(lines, (std::vector<std::u16string>{u"last"}));
+    const struct
+    {
+        std::string_view file;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {"a\r\nb\nc\rd\r\n\ne"sv, {u"a", u"b", u"c", u"d", u"", u"e"}},
+        {"last\n"sv, {u"last"}},
+        {"\r\r\n\n"sv, {u"", u"", u""}},
+        {""sv, {}},
+        {"\xc4\x8d\r\n\xc5\xbe\r"sv, {u"č", u"ž"}},
+        {"\xff\xfe"
+         "a\0\r\0\n\0\r\0b\0"sv,
+         {u"a", u"", u"b"}},
+        {"\xe8\r\n\0\r\n"sv, {u"č", u"\0"s}},
+    };
+    for (const auto& c : cases) {
+        // Pieces of each size up to the whole file end at every place past the smallest.
+        for (std::size_t pieceBytes = 1; pieceBytes <= c.file.size() + 1; ++pieceBytes) {
+            std::vector<std::u16string> lines;
+            bool ended = true;
+            decodePlainTextLines(
+                c.file,
+                [&](std::u16string_view text) {
+                    if (ended)
+                        lines.emplace_back();
+                    lines.back() += text;
+                    ended = false;
+                },
+                [&] { ended = true; }, pieceBytes);
+            EXPECT_EQ(lines, c.lines) << c.file << " in pieces of " << pieceBytes;
+            EXPECT_TRUE(ended) << "the last line is ended too";
+        }
+    }
 }
 
 TEST(ReadDocument, givesOneParagraphPerLine)
