@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,27 +47,35 @@ std::size_t utf8Sequence(std::string_view bytes, std::size_t i, char32_t& code)
     return length;
 }
 
-// Whether the eight bytes at `from` are all ASCII, which most of a text's bytes are.
-bool eightAscii(const char* from)
+// How many of the eight bytes at `from` are ASCII before the first that is not, 8 when all are:
+// most of a text's bytes are, and go by runs.
+std::size_t leadingAscii(const char* from)
 {
     std::uint64_t word;
     std::memcpy(&word, from, sizeof word);
-    return (word & 0x8080808080808080u) == 0;
+    word &= 0x8080808080808080u;
+    if constexpr (std::endian::native == std::endian::big)
+        return std::size_t(std::countl_zero(word)) / 8;
+    return std::size_t(std::countr_zero(word)) / 8;
 }
 
 bool isValidUtf8(std::string_view bytes)
 {
     char32_t code;
     for (std::size_t i = 0; i < bytes.size();) {
-        if (i + 8 <= bytes.size() && eightAscii(bytes.data() + i)) {
-            i += 8;
+        if (i + 8 <= bytes.size()) {
+            const std::size_t ascii = leadingAscii(bytes.data() + i);
+            i += ascii;
+            if (ascii == 8)
+                continue;
         } else if (std::uint8_t(bytes[i]) < 0x80) {
             ++i;
-        } else if (std::size_t length = utf8Sequence(bytes, i, code)) {
-            i += length;
-        } else {
-            return false;
+            continue;
         }
+        const std::size_t length = utf8Sequence(bytes, i, code);
+        if (length == 0)
+            return false;
+        i += length;
     }
     return true;
 }
@@ -80,11 +89,15 @@ void decodeUtf8(std::string_view bytes, std::u16string& out)
     char16_t* to = out.data();
     char32_t code;
     for (std::size_t i = 0; i < bytes.size();) {
-        if (i + 8 <= bytes.size() && eightAscii(bytes.data() + i)) {
+        if (i + 8 <= bytes.size()) {
+            // All eight are copied, within the units not yet used, and the ASCII ones kept.
+            const std::size_t ascii = leadingAscii(bytes.data() + i);
             for (std::size_t k = 0; k < 8; ++k)
-                *to++ = std::uint8_t(bytes[i + k]);
-            i += 8;
-            continue;
+                to[k] = std::uint8_t(bytes[i + k]);
+            to += ascii;
+            i += ascii;
+            if (ascii == 8)
+                continue;
         }
         auto b = std::uint8_t(bytes[i]);
         if (b < 0x80) {

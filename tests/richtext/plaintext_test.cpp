@@ -63,7 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"overlong", "\xC0\xAF"sv, u"ŔŻ", TextEncoding::Windows1250},
         DecodeCase{"surrogate", "\xED\xA0\x80"sv, u"í\u00A0€", TextEncoding::Windows1250},
         DecodeCase{"truncated sequence", "a\xC4"sv, u"aÄ", TextEncoding::Windows1250},
-        DecodeCase{"NUL stays", "a\0b"sv, u"a\0b"sv, TextEncoding::Utf8}),
+        DecodeCase{"NUL stays", "a\0b"sv, u"a\0b"sv, TextEncoding::Utf8},
+        // Past eight bytes, runs of ASCII go at once up to the next byte that is not ASCII.
+        DecodeCase{
+            "letters among runs of ASCII",
+            "P\xc5\x99\xc3\xadli\xc5\xa1 \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd k\xc5\xaf\xc5\x88"
+            " \xc3\xbap\xc4\x9bl \xf0\x9f\x98\x80 \xe2\x82\xac ok"sv,
+            u"Příliš žluťoučký kůň úpěl 😀 € ok", TextEncoding::Utf8},
+        DecodeCase{"a stray byte among runs of ASCII under a UTF-8 BOM",
+                   "\xEF\xBB\xBF"
+                   "abcdefgh\xE8ijklmnopq"sv,
+                   u"abcdefghčijklmnopq", TextEncoding::Utf8},
+        DecodeCase{"a stray byte among runs of ASCII", "abcdefghijk\xE8lmnopq"sv,
+                   u"abcdefghijkčlmnopq", TextEncoding::Windows1250}),
     NamedByWhat());
 
 TEST(Decode, losesNoByteOfWindows1250)
