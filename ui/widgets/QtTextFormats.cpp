@@ -302,11 +302,6 @@ ParagraphFormat fromQt(const QTextBlockFormat& q)
     return p;
 }
 
-bool isKeptAsObject(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
-}
-
 QTextCharFormat keptCharacterFormat(QTextCharFormat format, char16_t c)
 {
     format.setObjectType(keptCharacterObject);

@@ -24,7 +24,10 @@ richtext::ParagraphFormat fromQt(const QTextBlockFormat& format);
 // Characters that a QTextDocument cannot hold as text, as it makes blocks of them: line feed,
 // carriage return, U+2029 and its frame marks U+FDD0 and U+FDD1. In the editing area each is an
 // object replacement character (U+FFFC) that shows nothing and knows the character it stands for.
-bool isKeptAsObject(char16_t c);
+inline bool isKeptAsObject(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
+}
 QTextCharFormat keptCharacterFormat(QTextCharFormat format, char16_t c);
 // The character that an object replacement in this format stands for; 0 for none.
 char16_t keptCharacter(const QTextCharFormat& format);

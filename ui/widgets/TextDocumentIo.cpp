@@ -99,9 +99,9 @@ public:
 
     void text(std::u16string_view text, const CharFormat& format) override
     {
-        const QString string(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+        const QStringView string(text.data(), qsizetype(text.size()));
         if (m_tables.collecting()) {
-            m_tables.text(string, convert(format));
+            m_tables.text(string.toString(), convert(format));
             return;
         }
         startBlock();
@@ -109,7 +109,7 @@ public:
         if (std::any_of(string.begin(), string.end(),
                         [](QChar c) { return isKeptAsObject(c.unicode()); })) {
             flush();
-            insertCharacters(m_cursor, string, shown, false);
+            insertCharacters(m_cursor, string.toString(), shown, false);
             return;
         }
         if (shown != m_pendingFormat)
