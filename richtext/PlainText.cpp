@@ -59,6 +59,15 @@ std::size_t leadingAscii(const char* from)
     return std::size_t(std::countr_zero(word)) / 8;
 }
 
+// Whether a two-byte sequence is at bytes[i]: those hold the letters of the European scripts,
+// and are found without the general checks, which they pass by construction.
+bool twoByteSequence(std::string_view bytes, std::size_t i)
+{
+    const auto b = std::uint8_t(bytes[i]);
+    return b >= 0xC2 && b <= 0xDF && i + 1 < bytes.size() &&
+           (std::uint8_t(bytes[i + 1]) & 0xC0) == 0x80;
+}
+
 bool isValidUtf8(std::string_view bytes)
 {
     char32_t code;
@@ -72,7 +81,7 @@ bool isValidUtf8(std::string_view bytes)
             ++i;
             continue;
         }
-        const std::size_t length = utf8Sequence(bytes, i, code);
+        const std::size_t length = twoByteSequence(bytes, i) ? 2 : utf8Sequence(bytes, i, code);
         if (length == 0)
             return false;
         i += length;
@@ -105,10 +114,7 @@ void decodeUtf8(std::string_view bytes, std::u16string& out)
             ++i;
             continue;
         }
-        // Two bytes hold the letters of the European scripts: decoded here without the
-        // general checks, which they pass by construction.
-        if (b >= 0xC2 && b <= 0xDF && i + 1 < bytes.size() &&
-            (std::uint8_t(bytes[i + 1]) & 0xC0) == 0x80) {
+        if (twoByteSequence(bytes, i)) {
             *to++ = char16_t((b & 0x1F) << 6 | (std::uint8_t(bytes[i + 1]) & 0x3F));
             i += 2;
             continue;
