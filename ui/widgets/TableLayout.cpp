@@ -1,6 +1,7 @@
 #include "TableLayout.h"
 
 #include "LongParagraph.h"
+#include "TableBorders.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+using namespace tableBorders;
 
 namespace {
 
@@ -24,123 +27,6 @@ double rounded(double x)
 double ceiled(double x)
 {
     return std::ceil(inQtSteps(x));
-}
-
-// In the order of Qt's style sheets, whose rules the borders follow.
-enum Edge
-{
-    Top,
-    Right,
-    Bottom,
-    Left
-};
-
-bool isVertical(Edge edge)
-{
-    return edge == Right || edge == Left;
-}
-
-Edge opposite(Edge edge)
-{
-    return Edge((edge + 2) % 4);
-}
-
-// A cell's border on one edge.
-struct EdgeData
-{
-    double width = 0;
-    QTextTableCell cell;
-    Edge edge = Top;
-    bool set = false; // by the cell's format
-
-    // The wider wins, then one set over one not; on a tie the bottom and the right.
-    bool operator<(const EdgeData& other) const
-    {
-        if (width != other.width)
-            return width < other.width;
-        if (set != other.set)
-            return other.set;
-        return (edge == Top && other.edge == Bottom) || (edge == Left && other.edge == Right);
-    }
-};
-
-// Qt's properties of a cell's edge.
-struct EdgeProperties
-{
-    QTextFormat::Property width, style, brush, padding;
-};
-
-EdgeProperties propertiesOf(Edge edge)
-{
-    switch (edge) {
-    case Top:
-        return {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
-                QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellTopPadding};
-    case Right:
-        return {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
-                QTextFormat::TableCellRightBorderBrush, QTextFormat::TableCellRightPadding};
-    case Bottom:
-        return {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
-                QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellBottomPadding};
-    default:
-        return {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
-                QTextFormat::TableCellLeftBorderBrush, QTextFormat::TableCellLeftPadding};
-    }
-}
-
-EdgeData ownEdge(const QTextTableCell& cell, Edge edge)
-{
-    if (!cell.isValid())
-        return {};
-    const QTextCharFormat format = cell.format();
-    const EdgeProperties properties = propertiesOf(edge);
-    if (!format.hasProperty(properties.style))
-        return {0, cell, edge, false};
-    // A style without a width is three pixels wide, as in browsers and in Qt.
-    const double width =
-        format.hasProperty(properties.width) ? format.doubleProperty(properties.width) : 3;
-    return {width, cell, edge, true};
-}
-
-QTextTableCell adjacentCell(const QTextTable& table, const QTextTableCell& cell, Edge edge)
-{
-    const int row = cell.row() + (edge == Top ? -1 : edge == Bottom ? cell.rowSpan() : 0);
-    const int column = cell.column() + (edge == Left ? -1 : edge == Right ? cell.columnSpan() : 0);
-    if (row < 0 || column < 0 || row >= table.rows() || column >= table.columns())
-        return {};
-    return table.cellAt(row, column);
-}
-
-// Whether the edges of the two cells lie on one line of the grid.
-bool sharesAxis(const QTextTableCell& cell, Edge edge, const QTextTableCell& other, Edge otherEdge)
-{
-    switch (edge) {
-    case Top:
-        return cell.row() == other.row() + (otherEdge == Bottom ? other.rowSpan() : 0);
-    case Bottom:
-        return cell.row() + cell.rowSpan() ==
-               other.row() + (otherEdge == Top ? 0 : other.rowSpan());
-    case Left:
-        return cell.column() == other.column() + (otherEdge == Right ? other.columnSpan() : 0);
-    default:
-        return cell.column() + cell.columnSpan() ==
-               other.column() + (otherEdge == Left ? 0 : other.columnSpan());
-    }
-}
-
-// The border drawn on a cell's edge: of the cells on its two sides the one that wins, and where
-// the cell beside starts elsewhere, the cell next to that too.
-EdgeData axisEdge(const QTextTable& table, const QTextTableCell& cell, Edge edge)
-{
-    EdgeData result = ownEdge(cell, edge);
-    const QTextTableCell beside = adjacentCell(table, cell, edge);
-    result = std::max(result, ownEdge(beside, opposite(edge)));
-    if (beside.isValid()) {
-        const Edge start = isVertical(edge) ? Top : Left;
-        if (!sharesAxis(cell, start, beside, start))
-            result = std::max(result, ownEdge(adjacentCell(table, beside, opposite(edge)), edge));
-    }
-    return result;
 }
 
 // The blocks of a cell, in order.
@@ -199,7 +85,7 @@ TableLayout::Padding TableLayout::paddingOf(const QTextTable& table, const QText
     const QTextCharFormat format = cell.format();
     const double cellPadding = inQtSteps(table.format().cellPadding());
     auto side = [&](Edge edge) {
-        const QVariant own = format.property(propertiesOf(edge).padding);
+        const QVariant own = format.property(paddingProperty(edge));
         // Each cell has half of a collapsed border in its padding.
         return (own.isNull() ? cellPadding : inQtSteps(own.toDouble())) +
                inQtSteps(collapsedBorder(kept, edge) / 2);
@@ -370,7 +256,7 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
                 kept.rowSpan = cell.rowSpan();
                 kept.columnSpan = cell.columnSpan();
                 for (Edge edge : {Top, Right, Bottom, Left})
-                    kept.borders[edge] = ownEdge(cell, edge).width;
+                    kept.borders[edge] = ownWidth(cell, edge);
                 kept.middle = alignment == QTextCharFormat::AlignMiddle;
                 kept.bottom = alignment == QTextCharFormat::AlignBottom;
             } else {
@@ -382,7 +268,7 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
                     (edge == Top && r == 0) || (edge == Bottom && r == m_rows - 1) ||
                     (edge == Left && c == 0) || (edge == Right && c == m_columns - 1);
                 if (outermost)
-                    outer[edge] = std::max(outer[edge], ownEdge(cell, edge).width);
+                    outer[edge] = std::max(outer[edge], ownWidth(cell, edge));
             }
         }
     }
@@ -565,52 +451,5 @@ void TableLayout::drawCell(QPainter& painter, const QTextTable& table, const QTe
     if (background.style() != Qt::NoBrush)
         painter.fillRect(rect, background);
 
-    // Each border sits on the middle of its grid line, half in either cell; the horizontal ones
-    // reach over the corners, as wide as the vertical borders there.
-    auto halfOf = [&](const QTextTableCell& of, Edge edge) {
-        return of.isValid() ? axisEdge(table, of, edge).width / 2 : 0.0;
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (Edge edge : {Top, Right, Bottom, Left}) {
-        const EdgeData border = axisEdge(table, cell, edge);
-        if (border.width == 0)
-            continue;
-        const QTextCharFormat format = border.cell.format();
-        const EdgeProperties properties = propertiesOf(border.edge);
-        const auto style = QTextFrameFormat::BorderStyle(format.intProperty(properties.style));
-        if (style == QTextFrameFormat::BorderStyle_None)
-            continue;
-        QBrush brush = format.brushProperty(properties.brush);
-        if (brush.style() == Qt::NoBrush)
-            brush = Qt::black;
-        const double width = border.width;
-        QRectF line;
-        if (isVertical(edge)) {
-            const double x = edge == Left ? rect.left() - std::ceil(width / 2)
-                                          : rect.right() - width + std::floor(width / 2);
-            line = QRectF(x, rect.top(), width, rect.height());
-        } else {
-            const double y = edge == Top ? rect.top() - std::ceil(width / 2)
-                                         : rect.bottom() - width + std::floor(width / 2);
-            const double left =
-                std::max(halfOf(cell, Left), halfOf(adjacentCell(table, cell, edge), Left));
-            const double right =
-                std::max(halfOf(cell, Right), halfOf(adjacentCell(table, cell, edge), Right));
-            line = QRectF(rect.left() - std::ceil(left), y,
-                          rect.width() + std::ceil(left) + std::ceil(right), width);
-        }
-        if (style == QTextFrameFormat::BorderStyle_Double) {
-            // Two lines, each a third of the width, the outer and the inner.
-            const double third = width / 3;
-            const QSizeF size =
-                isVertical(edge) ? QSizeF(third, line.height()) : QSizeF(line.width(), third);
-            painter.fillRect(QRectF(line.topLeft(), size), brush);
-            painter.fillRect(
-                QRectF(line.bottomRight() - QPointF(size.width(), size.height()), size), brush);
-        } else {
-            painter.fillRect(line, brush);
-        }
-    }
-    painter.restore();
+    tableBorders::draw(painter, table, cell, rect);
 }
