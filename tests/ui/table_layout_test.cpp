@@ -3,6 +3,7 @@
 #include "TextDocumentIo.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -44,7 +45,8 @@ const char* const borderedTable =
     "\\trowd\\trgaph108\\trleft-108"
     "\\clmgf\\clcbpat2\\clbrdrb\\brdrth\\brdrw15\\cellx3000\\clmrg\\cellx4500"
     "\\clbrdrb\\brdrdb\\brdrw15\\cellx7000"
-    "\\pard\\intbl\\sb125\\sa130\\li-200\\fi200 Slou\\'e8eno p\\'f8es dva sloupce.\\par Druh\\'fd odstavec."
+    "\\pard\\intbl\\sb125\\sa130\\li-200\\fi200 Slou\\'e8eno p\\'f8es dva sloupce.\\par Druh\\'fd "
+    "odstavec."
     "\\cell\\cell\\pard\\intbl\\qr vpravo\\cell\\row"
     // A cell over two rows, taller than both; a cell at the bottom of its row.
     "\\trowd\\trgaph54\\clvmgf\\clbrdrl\\brdrs\\brdrw45\\cellx2500\\clvertalb\\cellx5000"
@@ -207,6 +209,61 @@ INSTANTIATE_TEST_SUITE_P(Rtf, Tables, ::testing::Values(borderedTable, tablesAtB
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return info.param == borderedTable ? "bordered" : "atBothEnds";
                          });
+
+// After each of hundreds of random edits in and around tables, the cells laid out again where
+// an edit changed them agree with a layout of the whole document made afresh.
+TEST(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
+{
+    const std::unique_ptr<QTextDocument> document = readTextDocument(borderedTable);
+    document->setTextWidth(500);
+    auto* layout = new DocumentLayout(document.get());
+    document->setDocumentLayout(layout);
+    QTextCursor cursor(document.get());
+    QRandomGenerator random(11);
+    const QString words[] = {QStringLiteral("a"), QStringLiteral(" slovo"),
+                             QStringLiteral(" Nejneobhospodarovavatelnejsimi"),
+                             QStringLiteral(" dv\u011b slova")};
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const int length = document->characterCount() - 1;
+        cursor.setPosition(random.bounded(length + 1));
+        switch (random.bounded(5)) {
+        case 0:
+        case 1:
+            cursor.insertText(words[random.bounded(4)]);
+            break;
+        case 2:
+            cursor.insertBlock();
+            break;
+        case 3: {
+            // Within a paragraph, or a Backspace, which joins paragraphs of one cell only.
+            const QTextBlock block = cursor.block();
+            const int end = block.position() + block.length() - 1;
+            if (cursor.position() < end) {
+                cursor.setPosition(std::min(end, cursor.position() + random.bounded(1, 30)),
+                                   QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            } else {
+                cursor.deletePreviousChar();
+            }
+            break;
+        }
+        default:
+            random.bounded(2) ? document->undo() : document->redo();
+        }
+        ASSERT_TRUE(DocumentLayout::laysOut(*document));
+        const std::unique_ptr<QTextDocument> copy(document->clone());
+        copy->setTextWidth(500);
+        auto* fresh = new DocumentLayout(copy.get());
+        copy->setDocumentLayout(fresh);
+        for (QTextBlock mine = document->begin(), theirs = copy->begin(); mine.isValid();
+             mine = mine.next(), theirs = theirs.next())
+            ASSERT_EQ(layout->blockBoundingRect(mine), fresh->blockBoundingRect(theirs))
+                << mine.blockNumber();
+        ASSERT_EQ(layout->documentSize(), fresh->documentSize());
+    }
+    EXPECT_EQ(document->rootFrame()->childFrames().size(), 1);
+}
 
 // What the table looks like: text, shading and borders where Qt draws them, and a selection over
 // several cells painted over whole cells.
