@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
@@ -33,7 +32,7 @@ QTextTable* DocumentLayout::tableOf(const QTextBlock& block) const
 {
     if (!m_hasTables || !block.isValid())
         return nullptr;
-    QTextFrame* frame = QTextCursor(block).currentFrame();
+    QTextFrame* frame = document()->frameAt(block.position());
     while (frame && frame->parentFrame() != document()->rootFrame())
         frame = frame->parentFrame();
     return qobject_cast<QTextTable*>(frame);
