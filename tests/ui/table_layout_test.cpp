@@ -2,6 +2,7 @@
 #include "DocumentLayout.h"
 #include "TextDocumentIo.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -9,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextTable>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 void PrintTo(const QRectF& rect, std::ostream* out)
@@ -263,6 +265,45 @@ TEST(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
         ASSERT_EQ(layout->documentSize(), fresh->documentSize());
     }
     EXPECT_EQ(document->rootFrame()->childFrames().size(), 1);
+}
+
+// The real-world files of the corpus up to a megabyte, where it is beside the project: each
+// paragraph and the whole document where Qt's layout puts them.
+TEST(CorpusFiles, SitWhereQtPutsThem)
+{
+    const std::filesystem::path corpus = BRINDLEMARK_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no RTF corpus at " << corpus;
+    int compared = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "rtf")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".rtf" && extension != ".RTF") ||
+            entry.file_size() > 1'000'000)
+            continue;
+        SCOPED_TRACE(entry.path().lexically_relative(corpus).string());
+        QFile file(QString::fromStdString(entry.path().string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const std::unique_ptr<QTextDocument> ours = readTextDocument(bytes);
+        const std::unique_ptr<QTextDocument> qts = readTextDocument(bytes);
+        if (!DocumentLayout::laysOut(*ours))
+            continue;
+        for (QTextDocument* document : {ours.get(), qts.get()})
+            document->setTextWidth(780);
+        ours->setDocumentLayout(new DocumentLayout(ours.get()));
+        for (QTextBlock mine = ours->begin(), theirs = qts->begin(); mine.isValid();
+             mine = mine.next(), theirs = theirs.next()) {
+            const QRectF expected = qts->documentLayout()->blockBoundingRect(theirs);
+            const QRectF actual = ours->documentLayout()->blockBoundingRect(mine);
+            ASSERT_EQ(actual.top(), expected.top()) << "paragraph " << mine.blockNumber();
+            ASSERT_EQ(actual.height(), expected.height()) << "paragraph " << mine.blockNumber();
+            ASSERT_EQ(actual.left(), expected.left()) << "paragraph " << mine.blockNumber();
+        }
+        EXPECT_EQ(ours->documentLayout()->documentSize().height(),
+                  qts->documentLayout()->documentSize().height());
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
 }
 
 // What the table looks like: text, shading and borders where Qt draws them, and a selection over
