@@ -67,6 +67,14 @@ const char* const tablesAtBothEnds =
     "\\trowd\\trgaph108\\clbrdrb\\brdrs\\brdrw15\\cellx1500\\clbrdrb\\brdrs\\brdrw15\\cellx3000"
     "\\pard\\intbl e\\cell f f f f f f f f f f f f f f f f f f f f\\cell\\row}";
 
+// A picture, centred in two merged cells and shown larger than it is, and text beside it.
+const char* const pictureInCells =
+    "{\\rtf1\\ansi\\trowd\\trgaph108\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000"
+    "\\pard\\intbl\\qc {\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal1200 "
+    "89504e470d0a1a0a0000000d49484452000000040000000308020000003b9639910000001049444154789c63f8cf"
+    "c000470c383900f5310bf5357bfb820000000049454e44ae426082}\\cell\\cell vedle obr\\'e1zku"
+    "\\cell\\row\\pard za\\par}";
+
 struct View
 {
     const char* name;
@@ -207,9 +215,12 @@ TEST_P(Tables, TypingInACellMovesWhatFollowsAsInQt)
     edits.expectSamePlaces();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rtf, Tables, ::testing::Values(borderedTable, tablesAtBothEnds),
+INSTANTIATE_TEST_SUITE_P(Rtf, Tables,
+                         ::testing::Values(borderedTable, tablesAtBothEnds, pictureInCells),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return info.param == borderedTable ? "bordered" : "atBothEnds";
+                             return info.param == borderedTable      ? "bordered"
+                                    : info.param == tablesAtBothEnds ? "atBothEnds"
+                                                                     : "pictureInCells";
                          });
 
 // After each of hundreds of random edits in and around tables, the cells laid out again where
@@ -298,6 +309,7 @@ TEST(CorpusFiles, SitWhereQtPutsThem)
             ASSERT_EQ(actual.top(), expected.top()) << "paragraph " << mine.blockNumber();
             ASSERT_EQ(actual.height(), expected.height()) << "paragraph " << mine.blockNumber();
             ASSERT_EQ(actual.left(), expected.left()) << "paragraph " << mine.blockNumber();
+            ASSERT_EQ(actual.width(), expected.width()) << "paragraph " << mine.blockNumber();
         }
         EXPECT_EQ(ours->documentLayout()->documentSize().height(),
                   qts->documentLayout()->documentSize().height());

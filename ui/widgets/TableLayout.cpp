@@ -114,6 +114,8 @@ void TableLayout::measure(const QTextTable& table, Cell& cell, const Paragraphs&
         });
     cell.narrowest = inQtSteps(widest);
     cell.narrowestAnywhere = inQtSteps(widestAnywhere);
+    // Measuring a paragraph with pictures lays out its own layout: in its width again.
+    layOutCell(table, cell, paragraphs);
 }
 
 bool TableLayout::setColumns(const QTextTable& table, bool anywhere)

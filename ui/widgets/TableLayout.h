@@ -98,7 +98,8 @@ private:
     // The width of the border on a cell's edge, as collapsed with the cells beside it.
     double collapsedBorder(const Cell& cell, int edge) const;
     Padding paddingOf(const QTextTable& table, const QTextTableCell& cell, const Cell& kept) const;
-    // Measures the cell's minimum widths where its words may not fit its columns, or always.
+    // Measures the cell's minimum widths where its words may not fit its columns, or always, and
+    // lays it out again in its width.
     void measure(const QTextTable& table, Cell& cell, const Paragraphs& paragraphs,
                  bool always) const;
     // The columns' widths, breaking words anywhere where the table does not fit otherwise.
