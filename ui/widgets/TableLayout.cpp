@@ -16,7 +16,8 @@ using namespace tableBorders;
 
 namespace {
 
-// After this many rounds of widening columns, every cell is measured.
+// After this many rounds of widening columns, every cell is measured: the widths then depend on
+// nothing that changes, and the next round ends it.
 constexpr int MeasuringRounds = 3;
 
 // Some sizes Qt's layout rounds to whole pixels.
@@ -294,7 +295,7 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
     for (int round = 0;; ++round) {
         for (Cell& cell : m_cells) {
             layOutCell(table, cell, paragraphs);
-            measure(table, cell, paragraphs, round == MeasuringRounds);
+            measure(table, cell, paragraphs, round >= MeasuringRounds);
         }
         const std::vector<double> widths = m_widths;
         chooseColumns(table);
