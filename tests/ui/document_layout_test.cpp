@@ -370,8 +370,8 @@ bool hasOurLayout(const RichEdit& edit)
     return qobject_cast<DocumentLayout*>(edit.document()->documentLayout()) != nullptr;
 }
 
-// Our layout lays out the tables read from RTF; Qt's takes over where a table of another kind
-// comes in (from a web page, or nested in a cell) and gives way again when it goes.
+// Our layout lays out the tables read from RTF, those nested in cells too; Qt's takes over where a
+// table of another kind comes in (from a web page) and gives way again when it goes.
 TEST(RichEditLayout, OursWithTablesFromRtfQtsWithOthers)
 {
     RichEdit edit;
@@ -387,7 +387,7 @@ TEST(RichEditLayout, OursWithTablesFromRtfQtsWithOthers)
         "{\\rtf1\\pard\\intbl\\itap2 a\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}"
         "\\pard\\intbl\\itap1\\cell\\trowd\\cellx1000\\row\\pard c\\par}";
     edit.loadContent(nested);
-    EXPECT_FALSE(hasOurLayout(edit));
+    EXPECT_TRUE(hasOurLayout(edit));
     edit.loadContent("plain");
     EXPECT_TRUE(hasOurLayout(edit));
 

@@ -75,6 +75,19 @@ const char* const pictureInCells =
     "c000470c383900f5310bf5357bfb820000000049454e44ae426082}\\cell\\cell vedle obr\\'e1zku"
     "\\cell\\row\\pard za\\par}";
 
+// A table in a cell, bordered, between paragraphs of the cell and at its end, beside a cell of
+// text.
+const char* const tableInACell =
+    "{\\rtf1\\ansi\\pard p\\'f8ed\\par"
+    "\\pard\\intbl\\sa100 nad vno\\'f8enou\\par"
+    "\\pard\\intbl\\itap2 a\\nestcell b b b b b b b b b b b b b b b b b b b\\nestcell"
+    "{\\*\\nesttableprops\\trowd\\trgaph54\\clbrdrb\\brdrs\\brdrw15\\cellx1000"
+    "\\clbrdrb\\brdrs\\brdrw15\\cellx2200\\nestrow}"
+    "\\pard\\intbl\\itap1 pod vno\\'f8enou\\par"
+    "\\pard\\intbl\\itap2 c\\nestcell{\\*\\nesttableprops\\trowd\\cellx800\\nestrow}"
+    "\\pard\\intbl\\itap1\\cell vedle\\cell"
+    "\\trowd\\trgaph108\\clbrdrl\\brdrs\\cellx3000\\cellx5000\\row\\pard za\\par}";
+
 struct View
 {
     const char* name;
@@ -216,18 +229,24 @@ TEST_P(Tables, TypingInACellMovesWhatFollowsAsInQt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtf, Tables,
-                         ::testing::Values(borderedTable, tablesAtBothEnds, pictureInCells),
+                         ::testing::Values(borderedTable, tablesAtBothEnds, pictureInCells,
+                                           tableInACell),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return info.param == borderedTable      ? "bordered"
                                     : info.param == tablesAtBothEnds ? "atBothEnds"
-                                                                     : "pictureInCells";
+                                    : info.param == pictureInCells   ? "pictureInCells"
+                                                                     : "tableInACell";
                          });
 
 // After each of hundreds of random edits in and around tables, the cells laid out again where
 // an edit changed them agree with a layout of the whole document made afresh.
-TEST(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
+class TableEdits : public ::testing::TestWithParam<const char*>
 {
-    const std::unique_ptr<QTextDocument> document = readTextDocument(borderedTable);
+};
+
+TEST_P(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
+{
+    const std::unique_ptr<QTextDocument> document = readTextDocument(GetParam());
     document->setTextWidth(500);
     auto* layout = new DocumentLayout(document.get());
     document->setDocumentLayout(layout);
@@ -277,6 +296,11 @@ TEST(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
     }
     EXPECT_EQ(document->rootFrame()->childFrames().size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rtf, TableEdits, ::testing::Values(borderedTable, tableInACell),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.param == borderedTable ? "bordered" : "tableInACell";
+                         });
 
 // The real-world files of the corpus up to a megabyte, where it is beside the project: each
 // paragraph and the whole document where Qt's layout puts them.

@@ -127,12 +127,20 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame* frame) const
     if (frame == document()->rootFrame())
         return QRectF(QPointF(), documentSize());
     auto* table = qobject_cast<QTextTable*>(frame);
-    const TableLayout* layout = table ? tableLayout(*table) : nullptr;
+    QTextTable* outermost =
+        table ? tableOf(document()->findBlock(table->firstPosition())) : nullptr;
+    const TableLayout* layout = outermost ? tableLayout(*outermost) : nullptr;
+    QPointF origin = outermost ? tableOrigin(firstBlockOf(*outermost)) : QPointF();
+    if (layout && table != outermost) {
+        QPointF inside;
+        layout = layout->nestedLayout(*outermost, *table, &inside);
+        origin += inside;
+    }
     if (!layout)
         return {};
     // As Qt gives it: from where the first cell's text starts.
     const QPointF start = layout->contentOrigin(table->cellAt(table->firstPosition()));
-    return {tableOrigin(firstBlockOf(*table)) + start, layout->size()};
+    return {origin + start, layout->size()};
 }
 
 QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const

@@ -169,6 +169,10 @@ private:
     void widenToTables(int from, int added, int& first, int& last) const;
     int tableHitTest(QTextTable& table, QPointF point, Qt::HitTestAccuracy accuracy) const;
     void drawTable(QPainter* painter, const PaintContext& context, QTextTable& table) const;
+    // The table's cells, those of tables in them too; `shifted` is the painter's move to whole
+    // pixels already made for the table around.
+    void drawCells(QPainter* painter, const PaintContext& context, const QTextTable& table,
+                   const TableLayout& layout, QPointF origin, QPointF shifted) const;
     void layOutInBackground();
 
     mutable BlockHeights m_heights;

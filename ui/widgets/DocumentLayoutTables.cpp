@@ -228,12 +228,27 @@ void DocumentLayout::drawTable(QPainter* painter, const PaintContext& context,
     const TableLayout* layout = tableLayout(table);
     if (!layout)
         return;
-    const QPointF origin = tableOrigin(firstBlockOf(table));
+    drawCells(painter, context, table, *layout, tableOrigin(firstBlockOf(table)), QPointF());
+
+    // The caret in the empty paragraph hidden before the table shows over the table.
+    const QTextBlock before = document()->findBlock(table.firstPosition() - 1);
+    if (hiddenBeforeTable(before) && before.contains(context.cursorPosition)) {
+        const QVariant cursorWidth = property("cursorWidth");
+        painter->setPen(context.palette.color(QPalette::Text));
+        before.layout()->drawCursor(painter, QPointF(), context.cursorPosition - before.position(),
+                                    cursorWidth.isValid() ? cursorWidth.toInt() : 1);
+    }
+}
+
+void DocumentLayout::drawCells(QPainter* painter, const PaintContext& context,
+                               const QTextTable& table, const TableLayout& layout, QPointF origin,
+                               QPointF shifted) const
+{
     const int rows = table.rows();
     const int columns = table.columns();
     auto [firstRow, endRow] = context.clip.isValid()
-                                  ? layout->rowsBetween(context.clip.top() - origin.y(),
-                                                        context.clip.bottom() - origin.y())
+                                  ? layout.rowsBetween(context.clip.top() - origin.y(),
+                                                       context.clip.bottom() - origin.y())
                                   : std::pair(0, rows);
     // The row after too: its top border reaches up into the row above.
     endRow = std::min(endRow + 1, rows);
@@ -253,15 +268,16 @@ void DocumentLayout::drawTable(QPainter* painter, const PaintContext& context,
             cursor.selectedTableCells(&range.row, &range.rows, &range.column, &range.columns);
     }
 
-    // Qt draws a table at whole pixels.
+    // Qt draws a table at whole pixels, those in cells too.
+    const QPointF drawnAt = QPointF((origin + shifted).toPoint());
     painter->save();
-    painter->translate(QPointF(origin.toPoint()) - origin);
+    painter->translate(drawnAt - origin - shifted);
     for (int r = firstRow; r < endRow; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;
-            layout->drawCell(*painter, table, cell, origin);
+            layout.drawCell(*painter, table, cell, origin);
             PaintContext inCell = context;
             for (std::size_t i = 0; i < selected.size(); ++i) {
                 const CellRange& range = selected[i];
@@ -279,18 +295,14 @@ void DocumentLayout::drawTable(QPainter* painter, const PaintContext& context,
                 }
             }
             for (QTextBlock block = document()->findBlock(cell.firstPosition());
-                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
-                drawBlock(painter, inCell, block);
+                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+                if (document()->frameAt(block.position()) == &table)
+                    drawBlock(painter, inCell, block);
+            }
+            for (const TableLayout::Nested& nested : layout.nestedIn(cell))
+                drawCells(painter, inCell, *nested.table, *nested.layout,
+                          origin + layout.contentOrigin(cell) + nested.place, drawnAt - origin);
         }
     }
     painter->restore();
-
-    // The caret in the empty paragraph hidden before the table shows over the table.
-    const QTextBlock before = document()->findBlock(table.firstPosition() - 1);
-    if (hiddenBeforeTable(before) && before.contains(context.cursorPosition)) {
-        const QVariant cursorWidth = property("cursorWidth");
-        painter->setPen(context.palette.color(QPalette::Text));
-        before.layout()->drawCursor(painter, QPointF(), context.cursorPosition - before.position(),
-                                    cursorWidth.isValid() ? cursorWidth.toInt() : 1);
-    }
 }

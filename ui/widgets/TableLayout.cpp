@@ -10,7 +10,6 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 using namespace tableBorders;
 
@@ -46,15 +45,26 @@ bool TableLayout::laysOut(const QTextTable& table)
     const QTextTableFormat format = table.format();
     if (!format.borderCollapse() || format.border() != 0 || format.padding() != 0 ||
         format.width().type() != QTextLength::VariableLength ||
-        (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) ||
-        !table.childFrames().isEmpty())
+        (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft))
         return false;
     const QList<QTextLength> widths = format.columnWidthConstraints();
+    const QList<QTextFrame*> nested = table.childFrames();
     return widths.size() == table.columns() &&
-           std::all_of(widths.begin(), widths.end(), [](const QTextLength& width) {
-               return width.type() == QTextLength::FixedLength;
+           std::all_of(
+               widths.begin(), widths.end(),
+               [](const QTextLength& width) { return width.type() == QTextLength::FixedLength; }) &&
+           std::all_of(nested.begin(), nested.end(), [&](QTextFrame* frame) {
+               auto* inCell = qobject_cast<QTextTable*>(frame);
+               // Qt moves a line break that starts the paragraph after a table up beside it.
+               const QTextBlock after = table.document()->findBlock(frame->lastPosition() + 1);
+               return inCell && laysOut(*inCell) && !after.text().startsWith(QChar::LineSeparator);
            });
 }
+
+TableLayout::TableLayout() = default;
+TableLayout::~TableLayout() = default;
+TableLayout::TableLayout(TableLayout&&) noexcept = default;
+TableLayout& TableLayout::operator=(TableLayout&&) noexcept = default;
 
 int TableLayout::besideOf(const Cell& cell, int edge) const
 {
@@ -109,10 +119,16 @@ void TableLayout::measure(const QTextTable& table, Cell& cell, const Paragraphs&
     double widest = 0, widestAnywhere = 0;
     forEachBlock(
         table.cellAt(cell.row, cell.column), *table.document(), [&](const QTextBlock& block) {
+            if (table.document()->frameAt(block.position()) != &table)
+                return; // in a table in the cell
             widest = std::max(widest, paragraphs.minimumWidth(block, false));
             if (m_wrapsAnywhere)
                 widestAnywhere = std::max(widestAnywhere, paragraphs.minimumWidth(block, true));
         });
+    for (const Nested& nested : cell.nested) {
+        widest = std::max(widest, nested.layout->minimumWidth());
+        widestAnywhere = std::max(widestAnywhere, nested.layout->minimumWidth());
+    }
     cell.narrowest = inQtSteps(widest);
     cell.narrowestAnywhere = inQtSteps(widestAnywhere);
     // Measuring a paragraph with pictures lays out its own layout: in its width again.
@@ -146,6 +162,7 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
     m_widths.resize(std::size_t(m_columns));
     // Whole pixels, the error of each carried to the next.
     double error = 0;
+    m_minimumWidth = m_left + m_right;
     for (int i = 0; i < m_columns; ++i) {
         // Columns of other widths than fixed ones (in a table that Qt's layout is about to take
         // over) as narrow as their text.
@@ -153,6 +170,7 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
             i < constraints.size() && constraints.at(i).type() == QTextLength::FixedLength;
         const double width = std::max(fixedWidth ? inQtSteps(constraints.at(i).rawValue()) : 0.0,
                                       minimum[std::size_t(i)]);
+        m_minimumWidth += width;
         m_widths[std::size_t(i)] = rounded(width - error);
         error = m_widths[std::size_t(i)] - width;
     }
@@ -169,23 +187,70 @@ void TableLayout::layOutCell(const QTextTable& table, Cell& cell,
     const std::size_t last = std::size_t(cell.column + cell.columnSpan - 1);
     const double width = m_columnX[last] + m_widths[last] - m_columnX[std::size_t(cell.column)] -
                          cell.padding.left - cell.padding.right;
-    // The paragraphs' margins overlap; the first's top and the last's bottom count for nothing.
-    double y = 0;
-    std::optional<double> bottomMargin;
-    cell.tops.clear();
+    const QTextTableCell tableCell = table.cellAt(cell.row, cell.column);
+    const QTextDocument& document = *table.document();
+    const int first = document.findBlock(tableCell.firstPosition()).blockNumber();
+    cell.places.assign(
+        std::size_t(document.findBlock(tableCell.lastPosition()).blockNumber() - first + 1),
+        QPointF());
+    cell.nested.clear();
     cell.wordsFit = true;
-    forEachBlock(table.cellAt(cell.row, cell.column), *table.document(),
-                 [&](const QTextBlock& block) {
-                     const QTextBlockFormat format = block.blockFormat();
-                     if (bottomMargin)
-                         y += inQtSteps(std::max(format.topMargin(), *bottomMargin));
-                     cell.tops.push_back(y);
-                     const Paragraphs::Laid laid = paragraphs.layOut(block, width);
-                     y += laid.height;
-                     cell.wordsFit = cell.wordsFit && laid.wordsFit;
-                     bottomMargin = format.bottomMargin();
-                 });
+    // The paragraphs' margins overlap; the first's top and the last's bottom count for nothing,
+    // and none beside a table in the cell. The empty paragraph before such a table hides in it,
+    // the one after it sits at its bottom right: all as in Qt's layout.
+    double y = 0;
+    bool paragraphBefore = false;
+    double bottomMargin = 0; // of the paragraph just before
+    bool afterTable = false;
+    for (QTextFrame::iterator it = tableCell.begin(); !it.atEnd(); ++it) {
+        if (auto* inCell = qobject_cast<QTextTable*>(it.currentFrame())) {
+            auto layout = std::make_unique<TableLayout>();
+            layout->layOut(*inCell, width, m_wrap, paragraphs);
+            const double height = layout->size().height();
+            cell.nested.push_back({inCell, QPointF(0, y), std::move(layout)});
+            y += height;
+            paragraphBefore = false;
+            afterTable = true;
+            cell.wordsFit = false; // the table's width is measured
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const QTextBlockFormat format = block.blockFormat();
+        QPointF& place = cell.places[std::size_t(block.blockNumber() - first)];
+        const double gap =
+            paragraphBefore ? inQtSteps(std::max(format.topMargin(), bottomMargin)) : 0;
+        const Paragraphs::Laid laid = paragraphs.layOut(block, width);
+        if (hiddenBeforeTable(it)) {
+            place = QPointF(0, y + gap);
+            y += inQtSteps(std::max(paragraphBefore ? bottomMargin : 0, format.topMargin()));
+        } else if (afterTable && block.length() == 1 &&
+                   cell.nested.back().table->lastPosition() == block.position() - 1) {
+            const Nested& before = cell.nested.back();
+            const QSizeF size = before.layout->size();
+            place = before.place +
+                    QPointF(size.width(), size.height() - block.layout()->boundingRect().height());
+        } else {
+            place = QPointF(0, y + gap);
+            y += gap + laid.height;
+            cell.wordsFit = cell.wordsFit && laid.wordsFit;
+        }
+        bottomMargin = format.bottomMargin();
+        paragraphBefore = true;
+        afterTable = false;
+    }
     cell.height = y;
+}
+
+bool TableLayout::hiddenBeforeTable(const QTextFrame::iterator& at)
+{
+    QTextFrame::iterator next = at;
+    ++next;
+    const QTextBlock block = at.currentBlock();
+    const QTextBlockFormat format = block.blockFormat();
+    return !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame()) && block.length() == 1 &&
+           next.currentFrame()->firstPosition() == block.position() + 1 &&
+           !format.hasProperty(QTextFormat::BackgroundBrush) &&
+           !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
 }
 
 void TableLayout::placeRows()
@@ -241,6 +306,7 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
     const QTextTableFormat format = table.format();
     m_rows = table.rows();
     m_columns = table.columns();
+    m_wrap = wrap;
     m_wrapsAnywhere = wrap == QTextOption::WrapAtWordBoundaryOrAnywhere;
     m_cells.clear();
     m_cellAtPlace.assign(std::size_t(m_rows * m_columns), 0);
@@ -348,13 +414,58 @@ bool TableLayout::layOutAgain(const QTextTable& table, int from, int to,
 
 QPointF TableLayout::placeOf(const QTextTable& table, const QTextBlock& block) const
 {
+    const QTextFrame* frame = table.document()->frameAt(block.position());
+    if (frame != &table) {
+        // In a table in one of the cells: from where that table sits.
+        while (frame && frame->parentFrame() != &table)
+            frame = frame->parentFrame();
+        const QTextTableCell cell = frame ? table.cellAt(frame->firstPosition()) : QTextTableCell();
+        if (!cell.isValid())
+            return {};
+        for (const Nested& nested : cellOf(cell).nested) {
+            if (nested.table == frame)
+                return contentOrigin(cell) + nested.place +
+                       nested.layout->placeOf(*nested.table, block);
+        }
+        return {};
+    }
     const QTextTableCell cell = table.cellAt(block.position());
     const Cell& kept = cellOf(cell);
     const int index =
         block.blockNumber() - table.document()->findBlock(cell.firstPosition()).blockNumber();
-    const double top =
-        index >= 0 && std::size_t(index) < kept.tops.size() ? kept.tops[std::size_t(index)] : 0;
-    return contentOrigin(cell) + QPointF(0, top);
+    const QPointF place = index >= 0 && std::size_t(index) < kept.places.size()
+                              ? kept.places[std::size_t(index)]
+                              : QPointF();
+    return contentOrigin(cell) + place;
+}
+
+const TableLayout* TableLayout::nestedLayout(const QTextTable& table, const QTextTable& nested,
+                                             QPointF* origin) const
+{
+    const QTextFrame* frame = &nested;
+    while (frame && frame->parentFrame() != &table)
+        frame = frame->parentFrame();
+    const QTextTableCell cell = frame ? table.cellAt(frame->firstPosition()) : QTextTableCell();
+    if (!cell.isValid())
+        return nullptr;
+    for (const Nested& inCell : cellOf(cell).nested) {
+        if (inCell.table != frame)
+            continue;
+        const QPointF place = contentOrigin(cell) + inCell.place;
+        if (inCell.table == &nested) {
+            *origin = place;
+            return inCell.layout.get();
+        }
+        const TableLayout* found = inCell.layout->nestedLayout(*inCell.table, nested, origin);
+        *origin += place;
+        return found;
+    }
+    return nullptr;
+}
+
+const std::vector<TableLayout::Nested>& TableLayout::nestedIn(const QTextTableCell& cell) const
+{
+    return cellOf(cell).nested;
 }
 
 QPointF TableLayout::contentOrigin(const QTextTableCell& cell) const
@@ -410,37 +521,52 @@ int TableLayout::hitTest(const QTextTable& table, QPointF point, Qt::HitTestAccu
     if (!cell.isValid())
         return exact ? -1 : table.firstPosition() - 1;
 
-    // Above a paragraph: its start; below the last: the cell's end.
+    // Above a paragraph or a table in the cell: its start; below the last: the cell's end. As in
+    // Qt's layout, a point before or after a table in the cell counts as such, and the empty
+    // paragraph hidden before a table takes none.
     int position = cell.firstPosition();
     bool below = false;
-    bool found = false;
-    forEachBlock(cell, *table.document(), [&](const QTextBlock& block) {
-        if (found)
-            return;
+    const auto passBefore = [&](int at) {
+        if (at < position) {
+            position = at;
+            below = false;
+        }
+    };
+    const auto passAfter = [&](int at) {
+        if (at > position) {
+            position = at;
+            below = true;
+        }
+    };
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (auto* inCell = qobject_cast<QTextTable*>(it.currentFrame())) {
+            for (const Nested& nested : nestedIn(cell)) {
+                if (nested.table != inCell)
+                    continue;
+                const QPointF local = point - contentOrigin(cell) - nested.place;
+                const QSizeF size = nested.layout->size();
+                if (local.y() < 0 || local.x() < 0)
+                    passBefore(inCell->firstPosition() - 1);
+                else if (local.y() > size.height() || local.x() > size.width())
+                    passAfter(inCell->lastPosition() + 1);
+                else
+                    return nested.layout->hitTest(*inCell, local, accuracy);
+            }
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
         const QPointF place = placeOf(table, block);
         const QTextLayout& layout = *block.layout();
         const QRectF lines = layout.boundingRect().translated(place);
         // The space of a paragraph's top margin is the paragraph's.
-        if (point.y() < lines.top() - block.blockFormat().topMargin()) {
-            if (block.position() < position) {
-                position = block.position();
-                below = false;
-            }
-            return;
-        }
-        if (point.y() > lines.bottom()) {
-            if (block.position() + block.length() > position) {
-                position = block.position() + block.length();
-                below = true;
-            }
-            return;
-        }
-        position =
-            hitInLines(layout, layout.lineCount(), point - place, accuracy, block.position());
-        found = true;
-    });
-    if (found)
-        return position;
+        if (point.y() < lines.top() - block.blockFormat().topMargin())
+            passBefore(block.position());
+        else if (point.y() > lines.bottom())
+            passAfter(block.position() + block.length());
+        else if (!hiddenBeforeTable(it))
+            return hitInLines(layout, layout.lineCount(), point - place, accuracy,
+                              block.position());
+    }
     if (exact)
         return -1;
     return below ? cell.lastPosition() : position;

@@ -3,9 +3,11 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QTextFrame>
 #include <QTextOption>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -29,9 +31,14 @@ inline double inQtSteps(double x)
 class TableLayout
 {
 public:
-    // Whether this layout lays the table out; tables of other kinds (pasted from web pages,
-    // nested in cells, of widths in percent) are left to Qt's layout.
+    // Whether this layout lays the table out, and the tables in its cells; tables of other kinds
+    // (pasted from web pages, of widths in percent) are left to Qt's layout.
     static bool laysOut(const QTextTable& table);
+
+    TableLayout();
+    ~TableLayout();
+    TableLayout(TableLayout&&) noexcept;
+    TableLayout& operator=(TableLayout&&) noexcept;
 
     // What the layout asks of the document's layout about a cell's paragraphs.
     struct Paragraphs
@@ -57,8 +64,22 @@ public:
     bool layOutAgain(const QTextTable& table, int from, int to, const Paragraphs& paragraphs);
 
     QSizeF size() const { return m_size; }
-    // Where a paragraph of the table's layout sits.
+    // Where a paragraph of the table's layout sits, in a table in a cell too.
     QPointF placeOf(const QTextTable& table, const QTextBlock& block) const;
+    // A table in one of the table's cells (at any depth): its layout and where it sits; null
+    // where it is not laid out.
+    const TableLayout* nestedLayout(const QTextTable& table, const QTextTable& nested,
+                                    QPointF* origin) const;
+    // The tables directly in a cell, in their order: each with its layout and its place.
+    struct Nested
+    {
+        const QTextTable* table;
+        QPointF place; // from the cell's content origin
+        std::unique_ptr<TableLayout> layout;
+    };
+    const std::vector<Nested>& nestedIn(const QTextTableCell& cell) const;
+    // The narrowest the table can be, as Qt counts it for the cell it is in.
+    double minimumWidth() const { return m_minimumWidth; }
     // Where the cell's first paragraph starts.
     QPointF contentOrigin(const QTextTableCell& cell) const;
     // The cell's rectangle, its borders' middles around it.
@@ -88,9 +109,11 @@ private:
         // as a cell of one column whose words fit in it needs no more width.
         double narrowest = -1, narrowestAnywhere = -1;
         bool wordsFit = false;
-        double height = 0;        // of its paragraphs
-        double offset = 0;        // down from its row's top, as it is aligned
-        std::vector<double> tops; // of each paragraph, from its content origin
+        double height = 0; // of its paragraphs and tables
+        double offset = 0; // down from its row's top, as it is aligned
+        // Of each of its paragraphs, by their numbers from its first, from its content origin.
+        std::vector<QPointF> places;
+        std::vector<Nested> nested;
     };
     const Cell& cellOf(const QTextTableCell& cell) const;
     // The cell beside a cell's edge; -1 at the table's edge.
@@ -107,6 +130,8 @@ private:
     // The columns' widths from the cells' minimum widths, and whether they fit in the room.
     bool setColumns(const QTextTable& table, bool anywhere);
     void layOutCell(const QTextTable& table, Cell& cell, const Paragraphs& paragraphs) const;
+    // Whether the paragraph is an empty one that Qt hides in the table right after it.
+    static bool hiddenBeforeTable(const QTextFrame::iterator& at);
     // The rows' heights and places, and the cells' vertical offsets, from the cells' heights.
     void placeRows();
 
@@ -121,5 +146,7 @@ private:
     std::vector<Cell> m_cells;      // in the order of their first places
     std::vector<int> m_cellAtPlace; // the cell of each grid place, row by row
     std::vector<double> m_widths, m_columnX, m_heights, m_rowY;
+    double m_minimumWidth = 0;
+    QTextOption::WrapMode m_wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
     QSizeF m_size;
 };
