@@ -1,12 +1,12 @@
 // The editing area's layout on the files that are hardest for it (offscreen, 800x600): paragraphs
 // of one long word (50,000, 400,000 and a million letters), three 1 MB lines without a space, a
 // single 50 MB line of words, a paragraph of 200,000 runs of bold, italic and plain text, a table
-// of 20,000 rows, a million empty paragraphs, a million short lines and 200 MB of plain text. For
-// each: open to painted; Ctrl+End just after it; how long the window went without answering while
-// the layout went on, and when it was done; peak memory; a letter typed at the end, Backspace
-// there, Left just after a letter, a letter in the middle, a letter at the start and Down from the
-// first line, each to painted. Targets: the window answering within 100 ms throughout, keystrokes
-// within 16 ms, memory in proportion to the file.
+// of 20,000 rows, 5,000 small tables, a million empty paragraphs, a million short lines and 200 MB
+// of plain text. For each: open to painted; Ctrl+End just after it; how long the window went
+// without answering while the layout went on, and when it was done; peak memory; a letter typed at
+// the end, Backspace there, Left just after a letter, a letter in the middle, a letter at the start
+// and Down from the first line, each to painted. Targets: the window answering within 100 ms
+// throughout, keystrokes within 16 ms, memory in proportion to the file.
 //
 // Run without arguments: it writes the files into a temporary folder and measures each in a fresh
 // process of its own.
@@ -70,6 +70,15 @@ const std::vector<BenchFile> worstCases = {
                     std::to_string(row * 17 % 1000) + " ks\\cell Praha\\cell\\row";
          }
          return rtf + "\\pard Konec tabulky.\\par}";
+     }},
+    {QStringLiteral("5000-small-tables.rtf"),
+     [] {
+         std::string rtf = "{\\rtf1\\ansi\\ansicpg1250 ";
+         for (int i = 0; i < 5'000; ++i)
+             rtf += "\\pard Z\\'e1znam " + std::to_string(i) +
+                    "\\par\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl jm\\'e9no " +
+                    std::to_string(i) + "\\cell hodnota\\cell\\row";
+         return rtf + "\\pard konec\\par}";
      }},
     {QStringLiteral("million-empty-paragraphs.txt"), [] { return std::string(1'000'000, '\n'); }},
     {QStringLiteral("million-short-lines.txt"),

@@ -64,6 +64,21 @@ protected:
     void documentChanged(int, int, int) override {}
 };
 
+// Whether text that came in may hold a table: its frame marks (U+FDD0 and U+FDD1) or, in much of
+// it, anything.
+bool bringsTables(const QTextDocument& document, int from, int added)
+{
+    constexpr int LookedThrough = 4'096;
+    if (added > LookedThrough)
+        return true;
+    for (int at = from; at < from + added; ++at) {
+        const char16_t c = document.characterAt(at).unicode();
+        if (c == 0xFDD0 || c == 0xFDD1)
+            return true;
+    }
+    return false;
+}
+
 bool onOurLayout(QTextDocument& document)
 {
     return qobject_cast<DocumentLayout*>(document.documentLayout()) != nullptr;
@@ -125,12 +140,25 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
 
 void RichEdit::adoptDocument()
 {
-    // Any edit may bring or take tables: a paste, an undo, a redo.
+    // A paste, an undo or a redo may bring or take tables: the layout is chosen again after an
+    // edit that brought text with a table in it or changed how many tables the text holds, not
+    // after every letter, as a text of thousands of tables takes a while to look through.
     QTextDocument* document = this->document();
-    connect(document, &QTextDocument::contentsChanged, this,
-            [document] { useFittingLayout(*document); });
+    m_tableCount = document->rootFrame()->childFrames().size();
+    connect(
+        document, &QTextDocument::contentsChange, this, [this, document](int from, int, int added) {
+            m_typing.documentChanged();
+            m_tablesMayHaveChanged = m_tablesMayHaveChanged || bringsTables(*document, from, added);
+        });
+    connect(document, &QTextDocument::contentsChanged, this, [this, document] {
+        const qsizetype tables = document->rootFrame()->childFrames().size();
+        if (!m_tablesMayHaveChanged && tables == m_tableCount)
+            return;
+        m_tablesMayHaveChanged = false;
+        m_tableCount = tables;
+        useFittingLayout(*document);
+    });
     connect(document, &QTextDocument::documentLayoutChanged, this, &RichEdit::followLayout);
-    connect(document, &QTextDocument::contentsChange, this, [this] { m_typing.documentChanged(); });
     useFittingLayout(*document);
     followLayout();
 }

@@ -98,5 +98,9 @@ private:
     std::optional<double> m_goalX;
     int m_goalPosition = -1;
     LongParagraphTyping m_typing;
+    // Whether an edit since the layout was last chosen may have brought tables, and how many
+    // tables the text held then.
+    bool m_tablesMayHaveChanged = false;
+    qsizetype m_tableCount = 0;
     QMenu* m_popupMenu = nullptr;
 };
