@@ -151,16 +151,13 @@ TEST(Lists, theCorpusListsSurviveTheWriter)
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "no RTF corpus at " << corpus;
     int withLists = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "rtf")) {
-        const std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".rtf" && extension != ".RTF"))
-            continue;
-        const Document read = readRtfDocument(fileBytes(entry.path().string()));
+    for (const std::filesystem::path& path : corpusRtfFiles(corpus)) {
+        const Document read = readRtfDocument(fileBytes(path.string()));
         if (std::none_of(read.paragraphs.begin(), read.paragraphs.end(),
                          [](const Paragraph& p) { return !p.format.list.empty(); }))
             continue;
         ++withLists;
-        EXPECT_TRUE(readRtfDocument(writeRtfDocument(read)) == asWritten(read)) << entry.path();
+        EXPECT_TRUE(readRtfDocument(writeRtfDocument(read)) == asWritten(read)) << path;
     }
     EXPECT_GT(withLists, 0);
 }

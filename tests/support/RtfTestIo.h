@@ -5,10 +5,13 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace richtext {
 
@@ -41,6 +44,19 @@ inline std::string fileBytes(const std::string& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The RTF files of the corpus folder, in a stable order.
+inline std::vector<std::filesystem::path> corpusRtfFiles(const std::filesystem::path& corpus)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "rtf")) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".rtf" || extension == ".RTF"))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 } // namespace richtext

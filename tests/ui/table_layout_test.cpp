@@ -1,8 +1,8 @@
 // Tables on our layout, side by side with Qt's layout of the same document read from RTF.
 #include "DocumentLayout.h"
+#include "RtfTestIo.h"
 #include "TextDocumentIo.h"
 
-#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -310,15 +310,12 @@ TEST(CorpusFiles, SitWhereQtPutsThem)
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "no RTF corpus at " << corpus;
     int compared = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "rtf")) {
-        const std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".rtf" && extension != ".RTF") ||
-            entry.file_size() > 1'000'000)
+    for (const std::filesystem::path& path : richtext::corpusRtfFiles(corpus)) {
+        if (std::filesystem::file_size(path) > 1'000'000)
             continue;
-        SCOPED_TRACE(entry.path().lexically_relative(corpus).string());
-        QFile file(QString::fromStdString(entry.path().string()));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        SCOPED_TRACE(path.lexically_relative(corpus).string());
+        const std::string read = richtext::fileBytes(path.string());
+        const QByteArray bytes(read.data(), qsizetype(read.size()));
         const std::unique_ptr<QTextDocument> ours = readTextDocument(bytes);
         const std::unique_ptr<QTextDocument> qts = readTextDocument(bytes);
         if (!DocumentLayout::laysOut(*ours))

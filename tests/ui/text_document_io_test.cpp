@@ -265,12 +265,9 @@ TEST(TextDocumentIo, readsAsTheToolDoes)
     const std::filesystem::path corpus = BRINDLEMARK_CORPUS_DIR;
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "no RTF corpus at " << corpus << ": only plain text compared";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "rtf")) {
-        std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file() && (extension == ".rtf" || extension == ".RTF"))
-            expectTheToolsReading(richtext::fileBytes(entry.path().string()),
-                                  entry.path().lexically_relative(corpus).string());
-    }
+    for (const std::filesystem::path& path : richtext::corpusRtfFiles(corpus))
+        expectTheToolsReading(richtext::fileBytes(path.string()),
+                              path.lexically_relative(corpus).string());
 }
 
 // Characters that Qt would make blocks of stay characters, as the file format reads them,
