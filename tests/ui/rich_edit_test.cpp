@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -270,6 +273,48 @@ TEST(RichEditSelection, IsNotShownWhileTheAreaLacksTheFocus)
     other->setFocus();
     EXPECT_EQ(looks(), unselected);
     EXPECT_TRUE(edit->textCursor().hasSelection());
+}
+
+TEST_F(RichEditTest, CaretBlinksWhileFocusedAndShowsAtOnceAfterTyping)
+{
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    hints.setCursorFlashTime(120);
+    // The caret after a space, where no letter's pixels are.
+    const auto caretDrawn = [&] {
+        const QImage looks = edit.viewport()->grab().toImage();
+        const QRect caret = edit.cursorRect().intersected(looks.rect());
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            for (int x = caret.left(); x <= caret.right(); ++x)
+                if (qGray(looks.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    const auto sightings = [&](int forMs) {
+        std::set<bool> seen;
+        QElapsedTimer watch;
+        watch.start();
+        while (watch.elapsed() < forMs) {
+            seen.insert(caretDrawn());
+            QTest::qWait(15);
+        }
+        return seen;
+    };
+
+    EXPECT_EQ(sightings(400), std::set<bool>({false, true}));
+    // Typing shows the caret at once, however the blinking stood.
+    for (int waitMs = 0; waitMs <= 150; waitMs += 25) {
+        QTest::keyClick(&edit, Qt::Key_Space);
+        EXPECT_TRUE(caretDrawn()) << "after " << waitMs << " ms";
+        QTest::qWait(waitMs);
+    }
+    // Without the focus there is no caret; a flash time of 0 asks for one that does not blink.
+    edit.clearFocus();
+    EXPECT_EQ(sightings(200), std::set<bool>({false}));
+    hints.setCursorFlashTime(0);
+    edit.setFocus();
+    EXPECT_EQ(sightings(200), std::set<bool>({true}));
+    hints.setCursorFlashTime(flashTime);
 }
 
 TEST_F(RichEditTest, EnterBreaksTheLineAndTabInsertsNothing)

@@ -141,6 +141,9 @@ private:
     // Where the block's layout sits; puts the layout there.
     QPointF placeOf(const QTextBlock& block) const;
     void drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const;
+    // The caret at a position of the layout, as wide as QTextEdit keeps on the layout: none at 0,
+    // between blinks.
+    void drawCaret(QPainter* painter, const QTextLayout& layout, int position) const;
     void drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout, int start,
                     int end, const QRectF& clip) const;
     // The position at a point in a paragraph of the root frame, laid out.

@@ -94,10 +94,14 @@ void DocumentLayout::drawLayout(QPainter* painter, const PaintContext& context, 
             selections.append({from - start, to - from, selection.format});
     }
     layout.draw(painter, QPointF(), selections, clip);
-    if (context.cursorPosition >= start && context.cursorPosition < end) {
-        // QTextEdit keeps its cursor width on the layout.
-        const QVariant cursorWidth = property("cursorWidth");
-        layout.drawCursor(painter, QPointF(), context.cursorPosition - start,
-                          cursorWidth.isValid() ? cursorWidth.toInt() : 1);
-    }
+    if (context.cursorPosition >= start && context.cursorPosition < end)
+        drawCaret(painter, layout, context.cursorPosition - start);
+}
+
+void DocumentLayout::drawCaret(QPainter* painter, const QTextLayout& layout, int position) const
+{
+    const QVariant cursorWidth = property("cursorWidth");
+    const int width = cursorWidth.isValid() ? cursorWidth.toInt() : 1;
+    if (width > 0)
+        layout.drawCursor(painter, QPointF(), position, width);
 }

@@ -233,10 +233,8 @@ void DocumentLayout::drawTable(QPainter* painter, const PaintContext& context,
     // The caret in the empty paragraph hidden before the table shows over the table.
     const QTextBlock before = document()->findBlock(table.firstPosition() - 1);
     if (hiddenBeforeTable(before) && before.contains(context.cursorPosition)) {
-        const QVariant cursorWidth = property("cursorWidth");
         painter->setPen(context.palette.color(QPalette::Text));
-        before.layout()->drawCursor(painter, QPointF(), context.cursorPosition - before.position(),
-                                    cursorWidth.isValid() ? cursorWidth.toInt() : 1);
+        drawCaret(painter, *before.layout(), context.cursorPosition - before.position());
     }
 }
 

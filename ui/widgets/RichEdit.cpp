@@ -135,6 +135,8 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
     // After Qt's own scrolling to the caret, which does not find lines laid out in slices.
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::keepCaretVisible,
             Qt::QueuedConnection);
+    connect(this, &QTextEdit::cursorPositionChanged, &m_blink, &CaretBlink::restart);
+    connect(this, &QTextEdit::textChanged, &m_blink, &CaretBlink::restart);
     adoptDocument();
 }
 
@@ -191,9 +193,11 @@ void RichEdit::setModified(bool modified)
 
 void RichEdit::setReadOnly(bool readOnly)
 {
-    QTextEdit::setReadOnly(readOnly);
-    if (readOnly)
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    CaretBlink::withoutQtsBlinking([&] {
+        QTextEdit::setReadOnly(readOnly);
+        if (readOnly)
+            setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    });
 }
 
 void RichEdit::loadContent(const QByteArray& fileContent)
@@ -396,8 +400,30 @@ void RichEdit::contextMenuEvent(QContextMenuEvent* event)
     m_popupMenu->popup(byKey ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
 }
 
+void RichEdit::focusInEvent(QFocusEvent* event)
+{
+    CaretBlink::withoutQtsBlinking([&] { QTextEdit::focusInEvent(event); });
+    m_blink.start();
+}
+
+void RichEdit::focusOutEvent(QFocusEvent* event)
+{
+    m_blink.stop();
+    QTextEdit::focusOutEvent(event);
+}
+
 void RichEdit::paintEvent(QPaintEvent* event)
 {
+    if (hasFocus() && !m_blink.caretShown()) {
+        // Qt's text control draws the caret whenever the area has the focus: between blinks it
+        // is drawn 0 px wide.
+        QAbstractTextDocumentLayout& layout = *document()->documentLayout();
+        const QVariant width = layout.property("cursorWidth");
+        layout.setProperty("cursorWidth", 0);
+        QTextEdit::paintEvent(event);
+        layout.setProperty("cursorWidth", width);
+        return;
+    }
     if (hasFocus() || !textCursor().hasSelection()) {
         QTextEdit::paintEvent(event);
         return;

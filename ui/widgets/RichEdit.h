@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaretBlink.h"
 #include "LongParagraphTyping.h"
 
 #include <QTextEdit>
@@ -67,6 +68,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     // The clipboard and drag-and-drop formats: the single place where they are offered and taken.
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -98,6 +101,7 @@ private:
     std::optional<double> m_goalX;
     int m_goalPosition = -1;
     LongParagraphTyping m_typing;
+    CaretBlink m_blink{*this};
     // Whether an edit since the layout was last chosen may have brought tables, and how many
     // tables the text held then.
     bool m_tablesMayHaveChanged = false;
