@@ -4,10 +4,10 @@
 // of 20,000 rows, 5,000 small tables, a million empty paragraphs, a million short lines and 200 MB
 // of plain text. For each: open to painted; Ctrl+End just after it; how long the window went
 // without answering while the layout went on, and when it was done; peak memory; a letter typed at
-// the end, the window's longest step in the 2 s after one, Backspace there, Left just after a
-// letter, a letter in the middle, a letter at the start and Down from the first line, each to
-// painted. Targets: the window answering within 100 ms throughout, keystrokes within 16 ms, memory
-// in proportion to the file.
+// the end, the window's longest step in the 2 s after one, an input method's questions after one,
+// Backspace there, Left just after a letter, a letter in the middle, a letter at the start and
+// Down from the first line, each to painted. Targets: the window answering within 100 ms
+// throughout, keystrokes within 16 ms, memory in proportion to the file.
 //
 // Run without arguments: it writes the files into a temporary folder and measures each in a fresh
 // process of its own.
@@ -16,8 +16,11 @@
 #include "RichEdit.h"
 #include "W2kMain.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodQueryEvent>
 #include <QTextCursor>
 #include <cstdio>
 #include <functional>
@@ -112,6 +115,13 @@ int measure(const QString& path)
     // The caret blinks on after a letter; Qt's blinking analysed the paragraph again.
     typed();
     const qint64 afterLetterMs = watchLayout(edit, BlinkWatchedMs).longestStepMs;
+    // Input methods ask these at each keystroke.
+    typed();
+    QElapsedTimer asking;
+    asking.start();
+    QInputMethodQueryEvent questions(Qt::ImQueryInput);
+    QApplication::sendEvent(&edit, &questions);
+    const qint64 askedMs = asking.elapsed();
     const QByteArray backspace = repeated(
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Backspace); }, typed);
     // Qt's own movement, which analyses the caret's whole paragraph again after an edit.
@@ -130,9 +140,10 @@ int measure(const QString& path)
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Down); },
         [&] { press(edit, Qt::Key_Home, Qt::ControlModifier); });
     std::printf("%s: a letter at the end median %s; the longest event-loop step in the %lld ms "
-                "after a letter there %lld ms; Backspace there %s; Left just after a letter %s; a "
+                "after a letter there %lld ms; an input method's questions after one %lld ms; "
+                "Backspace there %s; Left just after a letter %s; a "
                 "letter in the middle %s; a letter at the start %s; Down from the first line %s\n",
-                name.data(), atEnd.data(), BlinkWatchedMs, afterLetterMs, backspace.data(),
+                name.data(), atEnd.data(), BlinkWatchedMs, afterLetterMs, askedMs, backspace.data(),
                 leftAfterEdit.data(), inMiddle.data(), atStart.data(), down.data());
     return 0;
 }

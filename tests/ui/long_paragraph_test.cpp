@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -465,6 +466,66 @@ TEST(LongParagraphInTheEditingArea, TypingAndUndoingItAreAsOnQtsLayout)
     }
     EXPECT_FALSE(ours.document()->isUndoAvailable());
     EXPECT_GT(undone, 5);
+}
+
+// An input method asks where the caret is and for the text around it at each keystroke.
+TEST(LongParagraphInTheEditingArea, InputMethodsAreToldWhatQtsLayoutTellsThem)
+{
+    RichEdit ours;
+    QTextEdit qts;
+    for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qts}) {
+        fillWith(*edit->document(), longCases()[0]);
+        edit->resize(340, 260);
+        edit->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    }
+    const auto ask = [](QTextEdit& edit, Qt::InputMethodQuery query) {
+        QInputMethodQueryEvent event(query);
+        QApplication::sendEvent(&edit, &event);
+        return event.value(query);
+    };
+    const auto inView = [&](QTextEdit& edit, Qt::InputMethodQuery query) {
+        return ask(edit, query)
+            .toRectF()
+            .translated(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value());
+    };
+    const int base = ours.document()->findBlockByNumber(1).position();
+    const int length = ours.document()->findBlockByNumber(1).length() - 1;
+    const std::pair<int, int> selections[] = {
+        {base + 5, base + 5},        {base + 20'000, base + 20'000}, {base + 30'000, base + 29'990},
+        {base + 40'000, base + 100}, {base + length, base + length}, {base + 3, 10},
+    };
+    for (const auto& [position, anchor] : selections) {
+        SCOPED_TRACE(position - base);
+        for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qts}) {
+            QTextCursor cursor(edit->document());
+            cursor.setPosition(anchor);
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            edit->setTextCursor(cursor);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(inView(ours, Qt::ImCursorRectangle), inView(qts, Qt::ImCursorRectangle));
+        EXPECT_EQ(inView(ours, Qt::ImAnchorRectangle), inView(qts, Qt::ImAnchorRectangle));
+
+        // Of the paragraph's text, what is near the caret, and where the caret is in it.
+        const QString surrounding = ask(ours, Qt::ImSurroundingText).toString();
+        const int caret = ask(ours, Qt::ImCursorPosition).toInt();
+        const int qtCaret = ask(qts, Qt::ImCursorPosition).toInt();
+        EXPECT_LE(surrounding.size(), 2048);
+        EXPECT_GE(surrounding.size(), std::min(length, 1024));
+        EXPECT_EQ(
+            surrounding,
+            ask(qts, Qt::ImSurroundingText).toString().mid(qtCaret - caret, surrounding.size()));
+        const int selected = ask(qts, Qt::ImAnchorPosition).toInt() - qtCaret;
+        EXPECT_EQ(ask(ours, Qt::ImAnchorPosition).toInt() - caret,
+                  std::clamp(selected, -caret, int(surrounding.size()) - caret));
+        const QString before = ask(ours, Qt::ImTextBeforeCursor).toString();
+        const QString after = ask(ours, Qt::ImTextAfterCursor).toString();
+        EXPECT_GE(before.size(), std::min(position, 1024));
+        EXPECT_TRUE(ask(qts, Qt::ImTextBeforeCursor).toString().endsWith(before));
+        EXPECT_FALSE(after.isEmpty());
+        EXPECT_TRUE(ask(qts, Qt::ImTextAfterCursor).toString().startsWith(after));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "BusyCursor.h"
 #include "CaretMoves.h"
 #include "DocumentLayout.h"
+#include "LongParagraphInputMethod.h"
 #include "QtPictures.h"
 #include "SelectionMimeData.h"
 #include "TextDocumentIo.h"
@@ -388,6 +389,13 @@ void RichEdit::inputMethodEvent(QInputMethodEvent* event)
     cut.setCommitString(event->commitString().left(qMax<qint64>(room, 0)),
                         event->replacementStart(), event->replacementLength());
     QTextEdit::inputMethodEvent(&cut);
+}
+
+QVariant RichEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (const std::optional<QVariant> answer = inputMethodAnswerInSlices(*this, query))
+        return *answer;
+    return QTextEdit::inputMethodQuery(query);
 }
 
 void RichEdit::contextMenuEvent(QContextMenuEvent* event)
