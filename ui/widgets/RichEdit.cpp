@@ -467,25 +467,25 @@ void RichEdit::insertFromMimeData(const QMimeData* source)
     // What we copied ourselves goes in as it was copied. Else the richest format offered wins:
     // RTF, then HTML, else plain text.
     if (const auto* own = qobject_cast<const SelectionMimeData*>(source))
-        insertWithinLimit(own->selection());
+        insertWithinLimit(own->selection(), own->text().size());
     else if (hasRtf(*source)) {
         const QByteArray rtf =
             source->data(source->hasFormat(RtfFormats[0]) ? RtfFormats[0] : RtfFormats[1]);
         const std::unique_ptr<QTextDocument> pasted = readTextDocument(rtf);
-        insertWithinLimit(QTextDocumentFragment(pasted.get()));
-    } else if (source->hasFormat(HtmlFormat))
-        insertWithinLimit(QTextDocumentFragment::fromHtml(source->html(), document()));
-    else if (source->hasFormat(PlainTextFormat)) {
+        insertWithinLimit(QTextDocumentFragment(pasted.get()), pasted->characterCount() - 1);
+    } else if (source->hasFormat(HtmlFormat)) {
+        const auto pasted = QTextDocumentFragment::fromHtml(source->html(), document());
+        insertWithinLimit(pasted, pasted.toPlainText().size());
+    } else if (source->hasFormat(PlainTextFormat)) {
         // Far faster than a fragment of it: the text goes in as it is, in the current format.
         const QString text = source->text();
         insertWithinLimit(text.size(), [&](QTextCursor& cursor) { cursor.insertText(text); });
     }
 }
 
-void RichEdit::insertWithinLimit(const QTextDocumentFragment& fragment)
+void RichEdit::insertWithinLimit(const QTextDocumentFragment& fragment, qint64 length)
 {
-    insertWithinLimit(fragment.toPlainText().size(),
-                      [&](QTextCursor& cursor) { cursor.insertFragment(fragment); });
+    insertWithinLimit(length, [&](QTextCursor& cursor) { cursor.insertFragment(fragment); });
 }
 
 void RichEdit::insertWithinLimit(qint64 length, const std::function<void(QTextCursor&)>& insert)

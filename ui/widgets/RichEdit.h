@@ -95,7 +95,7 @@ private:
     qint64 room() const;
     // Inserts in place of the selection, in one undo step; what goes beyond the text limit is
     // cut off, with a beep. `length` is about how many characters `insert` brings.
-    void insertWithinLimit(const QTextDocumentFragment& fragment);
+    void insertWithinLimit(const QTextDocumentFragment& fragment, qint64 length);
     void insertWithinLimit(qint64 length, const std::function<void(QTextCursor&)>& insert);
 
     qint64 m_textLimit = InitialTextLimit;
