@@ -45,11 +45,16 @@ int pairStart(const QTextDocument& document, int position)
 
 std::optional<QVariant> inputMethodAnswerInSlices(const QTextEdit& edit, Qt::InputMethodQuery query)
 {
+    constexpr Qt::InputMethodQueries answered = Qt::ImCursorRectangle | Qt::ImAnchorRectangle |
+                                                Qt::ImSurroundingText | Qt::ImCursorPosition |
+                                                Qt::ImAnchorPosition | Qt::ImTextBeforeCursor |
+                                                Qt::ImTextAfterCursor;
     const auto* layout = qobject_cast<DocumentLayout*>(edit.document()->documentLayout());
     const QTextCursor cursor = edit.textCursor();
     const QTextBlock block = cursor.block();
     // Text being composed is in the paragraph's own layout, where Qt finds the caret in it.
-    if (!layout || !block.layout()->preeditAreaText().isEmpty() ||
+    if (!answered.testFlag(query) || !layout || !block.isValid() ||
+        !block.layout()->preeditAreaText().isEmpty() ||
         !(layout->laidOutInSlices(block) ||
           layout->laidOutInSlices(edit.document()->findBlock(cursor.anchor()))))
         return std::nullopt;
