@@ -308,7 +308,14 @@ TEST_F(RichEditTest, CaretBlinksWhileFocusedAndShowsAtOnceAfterTyping)
         EXPECT_TRUE(caretDrawn()) << "after " << waitMs << " ms";
         QTest::qWait(waitMs);
     }
-    // Without the focus there is no caret; a flash time of 0 asks for one that does not blink.
+    // A read-only text's caret stays; without the focus there is none; a flash time of 0 asks
+    // for one that does not blink.
+    edit.setReadOnly(true);
+    edit.clearFocus();
+    edit.setFocus();
+    EXPECT_EQ(sightings(200), std::set<bool>({true}));
+    edit.setReadOnly(false);
+    EXPECT_EQ(sightings(400), std::set<bool>({false, true}));
     edit.clearFocus();
     EXPECT_EQ(sightings(200), std::set<bool>({false}));
     hints.setCursorFlashTime(0);

@@ -48,7 +48,9 @@ void CaretBlink::restart()
         m_on = true;
         updateCaret();
     }
-    if (flashTime >= 2 && m_edit.hasFocus())
+    // As in Qt, a read-only text's caret does not blink.
+    const bool editable = m_edit.textInteractionFlags() & Qt::TextEditable;
+    if (flashTime >= 2 && editable && m_edit.hasFocus())
         m_timer.start(flashTime / 2);
     else
         m_timer.stop();

@@ -199,6 +199,7 @@ void RichEdit::setReadOnly(bool readOnly)
         if (readOnly)
             setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     });
+    m_blink.restart();
 }
 
 void RichEdit::loadContent(const QByteArray& fileContent)
