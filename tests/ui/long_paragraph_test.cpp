@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -270,21 +271,38 @@ TEST(LongParagraphJumps, LinesFarAheadAtOnceAndTheParagraphsOwnLater)
     EXPECT_EQ(layout->lineSpans(paragraph), inOrder->lineSpans(copied));
 }
 
-// Qt's own cursor movement does not see the lines of a paragraph laid out in slices; the keys
-// must still take the caret where they take it on Qt's layout.
-TEST(LongParagraphInTheEditingArea, KeysMoveByItsLinesAsOnQtsLayout)
+// The editing area beside a QTextEdit on Qt's layout, both showing the same long paragraph.
+class LongParagraphBesideQt : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        for (QTextEdit* edit : both()) {
+            fillWith(*edit->document(), longCases()[0]);
+            edit->resize(340, 260);
+            edit->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+        }
+    }
+    std::array<QTextEdit*, 2> both() { return {&ours, &qts}; }
+    void putCaretAt(int position)
+    {
+        for (QTextEdit* edit : both()) {
+            QTextCursor cursor(edit->document());
+            cursor.setPosition(position);
+            edit->setTextCursor(cursor);
+        }
+    }
+
     RichEdit ours;
     QTextEdit qts;
-    for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qts}) {
-        fillWith(*edit->document(), longCases()[0]);
-        edit->resize(340, 260);
-        edit->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
-        QTextCursor cursor(edit->document());
-        cursor.setPosition(3);
-        edit->setTextCursor(cursor);
-    }
+};
+
+// Qt's own cursor movement does not see the lines of a paragraph laid out in slices; the keys
+// must still take the caret where they take it on Qt's layout.
+TEST_F(LongParagraphBesideQt, KeysMoveByItsLinesAsOnQtsLayout)
+{
+    putCaretAt(3);
     auto* layout = qobject_cast<DocumentLayout*>(ours.document()->documentLayout());
     ASSERT_NE(layout, nullptr);
     // In order: lines laid out ahead of them, where Ctrl+End goes, may differ until then.
@@ -338,21 +356,12 @@ TEST(LongParagraphInTheEditingArea, TheCaretStaysInViewWhileTypingAndPagingDeepI
 
 // Letters, Backspace and Delete inside such a paragraph go into the document without Qt's text
 // control: the text, the caret, the formats and the undo steps must still be Qt's.
-TEST(LongParagraphInTheEditingArea, TypingAndUndoingItAreAsOnQtsLayout)
+TEST_F(LongParagraphBesideQt, TypingAndUndoingItAreAsOnQtsLayout)
 {
-    RichEdit ours;
-    QTextEdit qts;
     const int start = 30'002; // just after a run of bold, so that deleting crosses formats
-    for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qts}) {
-        fillWith(*edit->document(), longCases()[0]);
+    for (QTextEdit* edit : both())
         edit->document()->clearUndoRedoStacks();
-        edit->resize(340, 260);
-        edit->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
-        QTextCursor cursor(edit->document());
-        cursor.setPosition(edit->document()->findBlockByNumber(1).position() + start);
-        edit->setTextCursor(cursor);
-    }
+    putCaretAt(ours.document()->findBlockByNumber(1).position() + start);
     ASSERT_TRUE(qobject_cast<DocumentLayout*>(ours.document()->documentLayout())
                     ->laidOutInSlices(ours.textCursor().block()));
     const auto send = [](QTextEdit& edit, int key, Qt::KeyboardModifiers modifiers,
@@ -469,16 +478,8 @@ TEST(LongParagraphInTheEditingArea, TypingAndUndoingItAreAsOnQtsLayout)
 }
 
 // An input method asks where the caret is and for the text around it at each keystroke.
-TEST(LongParagraphInTheEditingArea, InputMethodsAreToldWhatQtsLayoutTellsThem)
+TEST_F(LongParagraphBesideQt, InputMethodsAreToldWhatQtsLayoutTellsThem)
 {
-    RichEdit ours;
-    QTextEdit qts;
-    for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qts}) {
-        fillWith(*edit->document(), longCases()[0]);
-        edit->resize(340, 260);
-        edit->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
-    }
     const auto ask = [](QTextEdit& edit, Qt::InputMethodQuery query) {
         QInputMethodQueryEvent event(query);
         QApplication::sendEvent(&edit, &event);
@@ -497,7 +498,7 @@ TEST(LongParagraphInTheEditingArea, InputMethodsAreToldWhatQtsLayoutTellsThem)
     };
     for (const auto& [position, anchor] : selections) {
         SCOPED_TRACE(position - base);
-        for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &qts}) {
+        for (QTextEdit* edit : both()) {
             QTextCursor cursor(edit->document());
             cursor.setPosition(anchor);
             cursor.setPosition(position, QTextCursor::KeepAnchor);
