@@ -529,4 +529,49 @@ TEST_F(LongParagraphBesideQt, InputMethodsAreToldWhatQtsLayoutTellsThem)
     }
 }
 
+// Qt keeps text being composed in the paragraph's own layout, which has none of the lines here.
+TEST_F(LongParagraphBesideQt, TextBeingComposedShowsAtTheCaretAndTheViewStays)
+{
+    auto& layout = *qobject_cast<DocumentLayout*>(ours.document()->documentLayout());
+    const int base = ours.document()->findBlockByNumber(1).position();
+    // Just after a run of bold, which the letters take on.
+    const int caret = base + 30'000;
+    putCaretAt(caret);
+    ours.setFocus();
+    QApplication::processEvents();
+    // The caret's line in the middle of the view, not where scrolling to it would put it.
+    const int scrolled = int(layout.lineAt(caret).rect.top()) - ours.viewport()->height() / 2;
+    ours.verticalScrollBar()->setValue(scrolled);
+    const auto looks = [&] { return ours.viewport()->grab().toImage(); };
+    const auto letters = [&](const QImage& image) {
+        const DocumentLayout::Line line = layout.lineAt(caret);
+        const QFontMetrics metrics(ours.document()->defaultFont());
+        return image.copy(QRectF(line.caretX + 2, line.rect.top() - scrolled,
+                                 metrics.horizontalAdvance(QStringLiteral("xyz")) - 3,
+                                 line.rect.height())
+                              .toRect());
+    };
+    const QImage before = looks();
+
+    QInputMethodEvent composing(QStringLiteral("xyz"), {});
+    QApplication::sendEvent(&ours, &composing);
+    QApplication::processEvents();
+    EXPECT_EQ(ours.verticalScrollBar()->value(), scrolled);
+    const QImage composed = looks();
+    EXPECT_NE(letters(composed), letters(before));
+    QInputMethodEvent cancelled(QString(), {});
+    QApplication::sendEvent(&ours, &cancelled);
+    EXPECT_EQ(letters(looks()), letters(before));
+
+    // The same letters typed there look the same, where they stay on the line.
+    const int lineStart = layout.lineAt(caret).start;
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("xyz"));
+    QApplication::sendEvent(&ours, &committed);
+    QApplication::processEvents();
+    EXPECT_EQ(ours.verticalScrollBar()->value(), scrolled);
+    ASSERT_EQ(layout.lineAt(caret).start, lineStart);
+    EXPECT_EQ(letters(looks()), letters(composed));
+}
+
 } // namespace

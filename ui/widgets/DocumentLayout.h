@@ -143,9 +143,14 @@ private:
     void drawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block) const;
     // The caret at a position of the layout, as wide as QTextEdit keeps on the layout: none at 0,
     // between blinks.
-    void drawCaret(QPainter* painter, const QTextLayout& layout, int position) const;
+    void drawCaret(QPainter* painter, const QTextLayout& layout, int position,
+                   QPointF origin = {}) const;
     void drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout, int start,
                     int end, const QRectF& clip) const;
+    // Text that an input method is composing in a paragraph laid out in slices, which Qt keeps
+    // in the paragraph's own layout: drawn over the text at the caret.
+    void drawComposition(QPainter* painter, const PaintContext& context,
+                         const QTextBlock& block) const;
     // The position at a point in a paragraph of the root frame, laid out.
     int hitInBlock(const QTextBlock& block, QPointF point, Qt::HitTestAccuracy accuracy) const;
     void notifySize() const;

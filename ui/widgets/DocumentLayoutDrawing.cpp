@@ -81,6 +81,7 @@ void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
         drawLayout(painter, context, layout, start + slice.start,
                    last ? end : start + slice.start + slice.length, clip);
     }
+    drawComposition(painter, context, block);
 }
 
 void DocumentLayout::drawLayout(QPainter* painter, const PaintContext& context, QTextLayout& layout,
@@ -98,10 +99,49 @@ void DocumentLayout::drawLayout(QPainter* painter, const PaintContext& context, 
         drawCaret(painter, layout, context.cursorPosition - start);
 }
 
-void DocumentLayout::drawCaret(QPainter* painter, const QTextLayout& layout, int position) const
+void DocumentLayout::drawCaret(QPainter* painter, const QTextLayout& layout, int position,
+                               QPointF origin) const
 {
     const QVariant cursorWidth = property("cursorWidth");
     const int width = cursorWidth.isValid() ? cursorWidth.toInt() : 1;
     if (width > 0)
-        layout.drawCursor(painter, QPointF(), position, width);
+        layout.drawCursor(painter, origin, position, width);
+}
+
+void DocumentLayout::drawComposition(QPainter* painter, const PaintContext& context,
+                                     const QTextBlock& block) const
+{
+    const QTextLayout& own = *block.layout();
+    const QString text = own.preeditAreaText();
+    if (text.isEmpty())
+        return;
+    const int at = own.preeditAreaPosition();
+    // In the format of the character before, as Qt shows it and as it will be typed.
+    const QTextCharFormat format = document()
+                                       ->allFormats()
+                                       .value(formatIndexAt(block.position() + std::max(at - 1, 0)))
+                                       .toCharFormat();
+    QTextLayout composition(text, format.font().resolve(document()->defaultFont()),
+                            painter->device());
+    // The input method's underlines and highlights, which Qt gives the paragraph's own layout.
+    QList<QTextLayout::FormatRange> formats;
+    for (QTextLayout::FormatRange range : own.formats()) {
+        range.start -= at;
+        if (range.start >= 0 && range.start < text.size())
+            formats.append(range);
+    }
+    composition.setFormats(formats);
+    composition.beginLayout();
+    const QTextLine line = composition.createLine();
+    composition.endLayout();
+    const Line caretLine = lineAt(block.position() + at);
+    const QPointF origin(caretLine.caretX, caretLine.rect.top());
+    painter->fillRect(QRectF(origin, QSizeF(line.naturalTextWidth(), line.height())),
+                      context.palette.base());
+    composition.draw(painter, origin);
+    // Qt's text control gives a caret inside the composed text as -2 less its place there.
+    if (context.cursorPosition < -1)
+        drawCaret(painter, composition, -(context.cursorPosition + 2), origin);
+    else if (context.cursorPosition == block.position() + at)
+        drawCaret(painter, composition, 0, origin);
 }

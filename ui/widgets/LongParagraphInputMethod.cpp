@@ -52,9 +52,7 @@ std::optional<QVariant> inputMethodAnswerInSlices(const QTextEdit& edit, Qt::Inp
     const auto* layout = qobject_cast<DocumentLayout*>(edit.document()->documentLayout());
     const QTextCursor cursor = edit.textCursor();
     const QTextBlock block = cursor.block();
-    // Text being composed is in the paragraph's own layout, where Qt finds the caret in it.
     if (!answered.testFlag(query) || !layout || !block.isValid() ||
-        !block.layout()->preeditAreaText().isEmpty() ||
         !(layout->laidOutInSlices(block) ||
           layout->laidOutInSlices(edit.document()->findBlock(cursor.anchor()))))
         return std::nullopt;

@@ -382,14 +382,29 @@ void RichEdit::inputMethodEvent(QInputMethodEvent* event)
         if (!isReadOnly() && m_typing.commit(*this, *event))
             showTypedCaret();
         else
-            QTextEdit::inputMethodEvent(event);
+            inputThroughQt(event);
         return;
     }
     QApplication::beep();
     QInputMethodEvent cut(event->preeditString(), event->attributes());
     cut.setCommitString(event->commitString().left(qMax<qint64>(room, 0)),
                         event->replacementStart(), event->replacementLength());
-    QTextEdit::inputMethodEvent(&cut);
+    inputThroughQt(&cut);
+}
+
+void RichEdit::inputThroughQt(QInputMethodEvent* event)
+{
+    const auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
+    if (!layout || !layout->laidOutInSlices(textCursor().block())) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // Qt scrolls to the caret as the paragraph's own layout has it, at the paragraph's top.
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QTextEdit::inputMethodEvent(event);
+    horizontalScrollBar()->setValue(scrolled.x());
+    verticalScrollBar()->setValue(scrolled.y());
+    showTypedCaret();
 }
 
 QVariant RichEdit::inputMethodQuery(Qt::InputMethodQuery query) const

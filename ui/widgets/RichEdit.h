@@ -91,6 +91,8 @@ private:
     void keepCaretVisible();
     // Scrolls to the caret after typing that Qt's text control did not see.
     void showTypedCaret();
+    // Text from an input method, composed or finished, put in by Qt's text control.
+    void inputThroughQt(QInputMethodEvent* event);
     // How many characters may still go in, in place of the selection.
     qint64 room() const;
     // Inserts in place of the selection, in one undo step; what goes beyond the text limit is
