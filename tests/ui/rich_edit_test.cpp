@@ -1,4 +1,5 @@
 #include "DocumentErrors.h"
+#include "DocumentLayout.h"
 #include "RichEdit.h"
 #include "RichEditArea.h"
 #include "TestPictures.h"
@@ -275,8 +276,18 @@ TEST(RichEditSelection, IsNotShownWhileTheAreaLacksTheFocus)
     EXPECT_TRUE(edit->textCursor().hasSelection());
 }
 
-TEST_F(RichEditTest, CaretBlinksWhileFocusedAndShowsAtOnceAfterTyping)
+// On our layout, and on Qt's, which a table from a web page brings.
+class CaretBlinking : public RichEditTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(CaretBlinking, WhileFocusedAndShowsAtOnceAfterTyping)
+{
+    if (GetParam()) {
+        edit.setHtml("<table border=1 cellspacing=2><tr><td>a</td></tr></table><p></p>");
+        edit.moveCursor(QTextCursor::End);
+        ASSERT_EQ(qobject_cast<DocumentLayout*>(edit.document()->documentLayout()), nullptr);
+    }
     QStyleHints& hints = *QGuiApplication::styleHints();
     const int flashTime = hints.cursorFlashTime();
     hints.setCursorFlashTime(120);
@@ -323,6 +334,9 @@ TEST_F(RichEditTest, CaretBlinksWhileFocusedAndShowsAtOnceAfterTyping)
     EXPECT_EQ(sightings(200), std::set<bool>({true}));
     hints.setCursorFlashTime(flashTime);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CaretBlinking, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "QtsLayout" : "OurLayout"; });
 
 TEST_F(RichEditTest, EnterBreaksTheLineAndTabInsertsNothing)
 {
