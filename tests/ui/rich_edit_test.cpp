@@ -290,7 +290,9 @@ TEST_P(CaretBlinking, WhileFocusedAndShowsAtOnceAfterTyping)
     }
     QStyleHints& hints = *QGuiApplication::styleHints();
     const int flashTime = hints.cursorFlashTime();
+    // Changed while the area has the focus, as the desktop may change it.
     hints.setCursorFlashTime(120);
+    QApplication::processEvents();
     // The caret after a space, where no letter's pixels are.
     const auto caretDrawn = [&] {
         const QImage looks = edit.viewport()->grab().toImage();
@@ -318,6 +320,13 @@ TEST_P(CaretBlinking, WhileFocusedAndShowsAtOnceAfterTyping)
         QTest::keyClick(&edit, Qt::Key_Space);
         EXPECT_TRUE(caretDrawn()) << "after " << waitMs << " ms";
         QTest::qWait(waitMs);
+    }
+    // Typing faster than a blink keeps it shown: Qt's control, were it blinking too, would hide
+    // it now and then.
+    for (int key = 0; key < 12; ++key) {
+        QTest::keyClick(&edit, Qt::Key_Space);
+        QTest::qWait(35);
+        EXPECT_TRUE(caretDrawn()) << "key " << key;
     }
     // A read-only text's caret stays; without the focus there is none; a flash time of 0 asks
     // for one that does not blink.

@@ -12,6 +12,9 @@
 CaretBlink::CaretBlink(QTextEdit& edit) : m_edit(edit)
 {
     connect(&m_timer, &QTimer::timeout, this, &CaretBlink::toggle);
+    // Queued: after Qt's text control has started its own blinking.
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,
+            &CaretBlink::keepQtsBlinkingOff, Qt::QueuedConnection);
 }
 
 void CaretBlink::withoutQtsBlinking(const std::function<void()>& handle)
@@ -27,6 +30,19 @@ void CaretBlink::withoutQtsBlinking(const std::function<void()>& handle)
     handle();
     const QSignalBlocker quiet(&hints);
     hints.setCursorFlashTime(flashTime);
+}
+
+void CaretBlink::keepQtsBlinkingOff()
+{
+    // Qt's text control starts or stops blinking as the text becomes editable or not.
+    const Qt::TextInteractionFlags flags = m_edit.textInteractionFlags();
+    if (m_edit.hasFocus() && (flags & Qt::TextEditable)) {
+        withoutQtsBlinking([&] {
+            m_edit.setTextInteractionFlags(flags & ~Qt::TextEditable);
+            m_edit.setTextInteractionFlags(flags);
+        });
+    }
+    restart();
 }
 
 void CaretBlink::start()

@@ -28,6 +28,8 @@ public:
     bool caretShown() const { return m_on; }
 
 private:
+    // After a change of the desktop's blink rate, which Qt's text control blinks at again.
+    void keepQtsBlinkingOff();
     void toggle();
     void updateCaret();
 
