@@ -10,8 +10,11 @@
 #include "TestPictures.h"
 #include "TextDocumentIo.h"
 
+#include <QDebug>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextList>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -528,6 +531,106 @@ TEST(TextDocumentShading, showsBlendedAndKeepsTheFilesShadingAndBorders)
         return std::string_view(bytes.constData(), std::size_t(bytes.size()));
     };
     EXPECT_EQ(richtext::readRtfDocument(view(saved)), richtext::readRtfDocument(view(rtf)));
+}
+
+// Every property of every block, list and fragment, but the numbers of the lists' objects.
+QString everyFormat(const QTextDocument& document)
+{
+    QString out;
+    QDebug print(&out);
+    const auto properties = [&](const QTextFormat& format) {
+        QMap<int, QVariant> all = format.properties();
+        all.remove(QTextFormat::ObjectIndex);
+        print << all;
+    };
+    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        print << "\nblock";
+        properties(block.blockFormat());
+        if (const QTextList* list = block.textList()) {
+            print << "item" << list->itemNumber(block) << "of";
+            properties(list->format());
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            print << "\n " << it.fragment().text();
+            properties(it.fragment().charFormat());
+        }
+    }
+    return out;
+}
+
+// Pasting a file's RTF puts it into the text straight away; the text must come out as Qt's paste
+// of a fragment of the file's document makes it, at the text's start, in a paragraph, at its end,
+// over a selection across paragraphs and at a paragraph's start.
+void expectPastedAsAFragmentWouldBe(const QByteArray& rtf)
+{
+    for (const auto& [from, to] : {std::pair{0, 0}, {16, 16}, {-1, -1}, {5, 28}, {24, 24}}) {
+        SCOPED_TRACE(testing::Message() << "pasted over " << from << "-" << to);
+        QTextDocument fragments, ours;
+        for (QTextDocument* document : {&fragments, &ours}) {
+            QTextCursor cursor(document);
+            QTextBlockFormat indented;
+            indented.setLeftMargin(20);
+            cursor.setBlockFormat(indented);
+            cursor.insertText("Před vložením ");
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            cursor.insertText("tučně", bold);
+            cursor.insertText(" a konec.", {});
+            QTextBlockFormat centred;
+            centred.setAlignment(Qt::AlignHCenter);
+            cursor.insertBlock(centred);
+            cursor.insertText("Druhý odstavec");
+        }
+        const auto at = [&](QTextDocument& document) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(from < 0 ? document.characterCount() - 1 : from);
+            cursor.setPosition(to < 0 ? document.characterCount() - 1 : to,
+                               QTextCursor::KeepAnchor);
+            return cursor;
+        };
+        const std::unique_ptr<QTextDocument> read = readTextDocument(rtf);
+        at(fragments).insertFragment(QTextDocumentFragment(read.get()));
+        QTextCursor cursor = at(ours);
+        insertTextDocument(cursor, rtf);
+        ASSERT_EQ(everyFormat(ours), everyFormat(fragments));
+        EXPECT_EQ(ours.toPlainText(), fragments.toPlainText());
+    }
+}
+
+TEST(TextDocumentIo, pastesRtfAsQtPastesAFragmentOfItsDocument)
+{
+    const char* const pasted[] = {
+        "{\\rtf1 \\pard\\qr A\\par\\pard\\qc B\\par\\pard\\qj C}",
+        "{\\rtf1 \\pard\\qr A\\par\\pard\\qc B\\par}",
+        "{\\rtf1 \\pard\\qc\\par\\pard\\qr after an empty paragraph\\par}",
+        // A list item first: it starts a paragraph of its own.
+        "{\\rtf1{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}\\fi-360\\li720 A\\par"
+        "{\\pntext\\'B7\\tab}B\\par\\pard C\\par}",
+        "{\\rtf1 \\b bold only}",
+        // Nothing: a selection stays.
+        "{\\rtf1 }",
+        // A table, placed by Qt's own rules.
+        "{\\rtf1 before\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+        "\\pard after\\par}",
+    };
+    for (const char* rtf : pasted) {
+        SCOPED_TRACE(rtf);
+        expectPastedAsAFragmentWouldBe(rtf);
+    }
+}
+
+TEST(TextDocumentIo, pastesTheCorpusFilesAsQtPastesFragmentsOfTheirDocuments)
+{
+    const std::filesystem::path corpus = BRINDLEMARK_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no RTF corpus at " << corpus;
+    for (const std::filesystem::path& path : richtext::corpusRtfFiles(corpus)) {
+        if (std::filesystem::file_size(path) > 300'000)
+            continue;
+        SCOPED_TRACE(path.lexically_relative(corpus).string());
+        const std::string read = richtext::fileBytes(path.string());
+        expectPastedAsAFragmentWouldBe(QByteArray(read.data(), qsizetype(read.size())));
+    }
 }
 
 } // namespace

@@ -487,8 +487,9 @@ void RichEdit::insertFromMimeData(const QMimeData* source)
     else if (hasRtf(*source)) {
         const QByteArray rtf =
             source->data(source->hasFormat(RtfFormats[0]) ? RtfFormats[0] : RtfFormats[1]);
-        const std::unique_ptr<QTextDocument> pasted = readTextDocument(rtf);
-        insertWithinLimit(QTextDocumentFragment(pasted.get()), pasted->characterCount() - 1);
+        // At most as many characters as bytes.
+        insertWithinLimit(rtf.size(),
+                          [&](QTextCursor& cursor) { insertTextDocument(cursor, rtf); });
     } else if (source->hasFormat(HtmlFormat)) {
         const auto pasted = QTextDocumentFragment::fromHtml(source->html(), document());
         insertWithinLimit(pasted, pasted.toPlainText().size());

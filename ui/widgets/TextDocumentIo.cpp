@@ -9,6 +9,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -87,6 +88,13 @@ public:
     {
         m_cursor.beginEditBlock();
     }
+    // Into a document at a cursor, in place of its selection, as Qt pastes a fragment of a whole
+    // document there.
+    explicit TextDocumentSink(const QTextCursor& at)
+        : m_cursor(at), m_insertedAt(at.selectionStart())
+    {
+        m_cursor.beginEditBlock();
+    }
     ~TextDocumentSink() override
     {
         flush();
@@ -99,6 +107,7 @@ public:
 
     void text(std::u16string_view text, const CharFormat& format) override
     {
+        replaceSelection();
         const QStringView string(text.data(), qsizetype(text.size()));
         if (m_tables.collecting()) {
             m_tables.text(string.toString(), convert(format));
@@ -122,6 +131,7 @@ public:
 
     void picture(const richtext::Picture& picture, const CharFormat& format) override
     {
+        replaceSelection();
         const QTextImageFormat image =
             pictureFormat(picture, convert(format), *m_cursor.document());
         if (m_tables.collecting()) {
@@ -143,14 +153,23 @@ public:
         }
         if (m_tables.collecting())
             insertTable();
+        if (m_blockPending)
+            replaceSelection(); // a paragraph break goes in
         startBlock();
-        // A new block takes the format of the one before it, so most paragraphs need none set.
-        if (!(format == m_blockFormat)) {
+        if (m_insertedAt >= 0) {
+            joinFirstParagraph(format);
+        } else if (m_firstBlockFormat) {
+            flush();
+            m_cursor.setBlockFormat(format == m_blockFormat ? *m_firstBlockFormat : toQt(format));
+            m_blockFormat = format;
+            m_firstBlockFormat.reset();
+        } else if (!(format == m_blockFormat)) {
+            // A new block takes the format of the one before it, so most paragraphs need none.
             flush();
             m_cursor.setBlockFormat(toQt(format));
             m_blockFormat = format;
         }
-        if (!format.list.empty()) {
+        if (!format.list.empty() && !m_firstBlockFormat) {
             flush();
             m_lists.place(m_cursor, format);
         }
@@ -165,6 +184,35 @@ public:
     void endRow(const richtext::TableRow& row) override { m_tables.endRow(row); }
 
 private:
+    // What is read goes in only once there is something: a paste of nothing keeps the selection.
+    void replaceSelection()
+    {
+        if (m_cursor.hasSelection())
+            m_cursor.removeSelectedText();
+    }
+
+    // The first paragraph read into a document at a cursor joins the paragraph there, which
+    // keeps its format, as in Qt's paste: at the document's start a paragraph with text brings
+    // its own, and a list item not pasted into a list starts a paragraph of its own. The format
+    // is the one it would have in a document of its own, where the next paragraph takes it on.
+    void joinFirstParagraph(const ParagraphFormat& format)
+    {
+        flush();
+        const int at = std::exchange(m_insertedAt, -1);
+        const bool hasText = m_cursor.position() > at;
+        const QTextBlockFormat own = format == m_blockFormat ? QTextBlockFormat() : toQt(format);
+        m_blockFormat = format;
+        if (hasText && !format.list.empty() && at != 0 && !m_cursor.block().textList()) {
+            QTextCursor split(m_cursor.document());
+            split.setPosition(at);
+            split.insertBlock();
+        } else if (!hasText || at != 0) {
+            m_firstBlockFormat = own;
+            return;
+        }
+        m_cursor.setBlockFormat(own);
+    }
+
     // The document has its first block already; each later paragraph needs one more, which
     // goes in with the text after it.
     void startBlock()
@@ -247,6 +295,9 @@ private:
     QTextCharFormat m_pendingFormat;
     bool m_blockPending = false;
     bool m_inNewBlock = false; // the cursor's block was inserted for the paragraph being read
+    int m_insertedAt = -1;     // where the first paragraph read into a document goes, until it ends
+    // The format the joined first paragraph has not taken, for the next paragraph.
+    std::optional<QTextBlockFormat> m_firstBlockFormat;
     QtTableCollector m_tables;
     ParagraphFormat m_blockFormat; // the format of the block the cursor is in
     std::vector<std::pair<CharFormat, QTextCharFormat>> m_recent;
@@ -268,6 +319,19 @@ std::unique_ptr<QTextDocument> readTextDocument(const QByteArray& bytes)
     }
     document->setModified(false);
     return document;
+}
+
+void insertTextDocument(QTextCursor& cursor, const QByteArray& bytes)
+{
+    // Qt's paste places a table by rules of its own for the paragraphs around it: text with
+    // tables goes in as a fragment of a document of its own, which copies it twice.
+    if (bytes.contains("\\trowd") || bytes.contains("\\intbl")) {
+        const std::unique_ptr<QTextDocument> read = readTextDocument(bytes);
+        cursor.insertFragment(QTextDocumentFragment(read.get()));
+        return;
+    }
+    TextDocumentSink sink(cursor);
+    richtext::readDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())), sink);
 }
 
 QByteArray writeRtf(const QTextDocument& document)

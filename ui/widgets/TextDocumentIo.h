@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
 
@@ -10,6 +11,11 @@
 // fresh document, built in one edit block with undo off: the fastest way to fill a
 // QTextDocument, to be handed to the editing area with setDocument(). Never fails.
 std::unique_ptr<QTextDocument> readTextDocument(const QByteArray& bytes);
+
+// Reads a whole file as readTextDocument() does, into a document at the cursor in place of its
+// selection, as Qt pastes a fragment of that document there (the first paragraph joins the one at
+// the cursor, the last the text after it), without the two copies a fragment makes.
+void insertTextDocument(QTextCursor& cursor, const QByteArray& bytes);
 
 // The document as our RTF (richtext::RtfWriter), block by block and fragment by fragment.
 // Also what the clipboard offers as "text/rtf".
