@@ -22,6 +22,15 @@ inline double inQtSteps(double x)
 {
     return std::trunc(x * 64) / 64;
 }
+// Some sizes Qt's layout rounds to whole pixels, or up to them.
+inline double qtRounded(double x)
+{
+    return std::floor(inQtSteps(x) + 0.5);
+}
+inline double qtCeiled(double x)
+{
+    return std::ceil(inQtSteps(x));
+}
 
 // The places of a table's cells and of their paragraphs, worked out as Qt's own layout does for
 // the tables that the editor reads from RTF: collapsed borders, each cell's half of a border as
