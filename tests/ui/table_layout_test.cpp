@@ -88,6 +88,32 @@ const char* const tableInACell =
     "\\pard\\intbl\\itap1\\cell vedle\\cell"
     "\\trowd\\trgaph108\\clbrdrl\\brdrs\\cellx3000\\cellx5000\\row\\pard za\\par}";
 
+// Tables pasted from web pages, of separate borders: bevelled ones with spacing and padding, a
+// cell of its own padding, one shaded, spans of rows and columns, a cell in the middle of its row.
+const char* const webTable =
+    "<p>P\u0159ed tabulkou z webu.</p>"
+    "<table border=1 cellspacing=2 cellpadding=3>"
+    "<tr><td width=120>Text bu\u0148ky, kter\u00fd se zalom\u00ed do n\u011bkolika "
+    "\u0159\u00e1dk\u016f."
+    "</td><td width=90 bgcolor=#dce6ff>Nejneobhospoda\u0159ov\u00e1vateln\u011bj\u0161\u00edmi</td>"
+    "<td width=100 valign=middle style='padding-left: 9px'>st\u0159ed</td></tr>"
+    "<tr><td colspan=2>P\u0159es dva sloupce.<p>Druh\u00fd odstavec.</p></td>"
+    "<td rowspan=2>P\u0159es dva \u0159\u00e1dky s del\u0161\u00edm textem, kter\u00fd ob\u011b "
+    "\u0159\u00e1dky zv\u011bt\u0161\u00ed.</td></tr>"
+    "<tr><td>dole</td><td></td></tr></table>"
+    "<p>Za tabulkou.</p>";
+
+// A thick plain border in colour, margins, a background, no spacing, and in a cell a table of
+// sunken borders.
+const char* const webFramedTable =
+    "<table border=3 cellspacing=0 cellpadding=1 bgcolor=#ffffc0 "
+    "style='border-style: solid; border-color: #c00000; margin: 5px'>"
+    "<tr><td width=150>vn\u011bj\u0161\u00ed<table border=2 cellspacing=3 style='border-style: "
+    "inset'>"
+    "<tr><td width=40>a</td><td width=60>b b b b b b b b b b</td></tr></table>pod</td>"
+    "<td width=110>vedle</td></tr></table>"
+    "<p>za</p>";
+
 struct View
 {
     const char* name;
@@ -96,11 +122,21 @@ struct View
 };
 const View views[] = {{"wide", 640, true}, {"narrow", 230, true}, {"unwrapped", 400, false}};
 
-// One RTF document in two text edits, ours on our layout, the other on Qt's.
+// A document read from RTF, or from HTML as a paste from a web page brings it.
+std::unique_ptr<QTextDocument> documentOf(const char* source)
+{
+    if (source[0] != '<')
+        return readTextDocument(source);
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(QString::fromUtf8(source));
+    return document;
+}
+
+// One document in two text edits, ours on our layout, the other on Qt's.
 struct SideBySide
 {
-    SideBySide(const char* rtf, const View& view, int height = 300)
-        : ourDocument(readTextDocument(rtf)), qtDocument(readTextDocument(rtf))
+    SideBySide(const char* source, const View& view, int height = 300)
+        : ourDocument(documentOf(source)), qtDocument(documentOf(source))
     {
         ours.setDocument(ourDocument.get());
         qts.setDocument(qtDocument.get());
@@ -228,15 +264,25 @@ TEST_P(Tables, TypingInACellMovesWhatFollowsAsInQt)
     edits.expectSamePlaces();
 }
 
+std::string nameOf(const char* document)
+{
+    return document == borderedTable      ? "bordered"
+           : document == tablesAtBothEnds ? "atBothEnds"
+           : document == pictureInCells   ? "pictureInCells"
+           : document == tableInACell     ? "tableInACell"
+           : document == webTable         ? "web"
+                                          : "webFramed";
+}
+std::string paramName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return nameOf(info.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rtf, Tables,
                          ::testing::Values(borderedTable, tablesAtBothEnds, pictureInCells,
                                            tableInACell),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return info.param == borderedTable      ? "bordered"
-                                    : info.param == tablesAtBothEnds ? "atBothEnds"
-                                    : info.param == pictureInCells   ? "pictureInCells"
-                                                                     : "tableInACell";
-                         });
+                         paramName);
+INSTANTIATE_TEST_SUITE_P(Web, Tables, ::testing::Values(webTable, webFramedTable), paramName);
 
 // After each of hundreds of random edits in and around tables, the cells laid out again where
 // an edit changed them agree with a layout of the whole document made afresh.
@@ -246,7 +292,7 @@ class TableEdits : public ::testing::TestWithParam<const char*>
 
 TEST_P(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
 {
-    const std::unique_ptr<QTextDocument> document = readTextDocument(GetParam());
+    const std::unique_ptr<QTextDocument> document = documentOf(GetParam());
     document->setTextWidth(500);
     auto* layout = new DocumentLayout(document.get());
     document->setDocumentLayout(layout);
@@ -298,9 +344,8 @@ TEST_P(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtf, TableEdits, ::testing::Values(borderedTable, tableInACell),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return info.param == borderedTable ? "bordered" : "tableInACell";
-                         });
+                         paramName);
+INSTANTIATE_TEST_SUITE_P(Web, TableEdits, ::testing::Values(webTable, webFramedTable), paramName);
 
 // The real-world files of the corpus up to a megabyte, where it is beside the project: each
 // paragraph and the whole document where Qt's layout puts them.
@@ -339,6 +384,27 @@ TEST(CorpusFiles, SitWhereQtPutsThem)
     EXPECT_GT(compared, 100);
 }
 
+// Web tables of the kinds that our layout does not make as Qt does, where one in a cell is enough:
+// the document stays on Qt's layout.
+TEST(WebTables, OfOtherKindsStayOnQtsLayout)
+{
+    const char* const tables[] = {
+        "<table border=1><tr><td>columns of no width</td></tr></table>",
+        "<table border=1><tr><td width=40%>in percent</td></tr></table>",
+        "<table border=1 width=300><tr><td width=100>of a width</td></tr></table>",
+        "<table border=1 align=center><tr><td width=100>centred</td></tr></table>",
+        "<table border=1 style='border-style: dotted'><tr><td width=100>dotted</td></tr></table>",
+        "<table border=1><tr><td width=100 style='border: 1px solid red'>a cell's border</td></tr>"
+        "</table>",
+        "<table border=1><tr><td width=100><table><tr><td>in a cell</td></tr></table></td></tr>"
+        "</table>",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        EXPECT_FALSE(DocumentLayout::laysOut(*documentOf(table)));
+    }
+}
+
 // What the table looks like: text, shading and borders where Qt draws them, and a selection over
 // several cells painted over whole cells.
 TEST(TablesLook, LikeQtsWithASelectionOverCells)
@@ -373,5 +439,32 @@ TEST(TablesLook, LikeQtsWithASelectionOverCells)
     // Borders differ at most where they meet, in which of two borders covers the corner.
     EXPECT_LT(differing, 60);
 }
+
+// Tables of separate borders as Qt paints them: the tables' backgrounds and bevelled or plain
+// borders, the cells' borders turned inside out, a shaded cell.
+class WebTablesLook : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(WebTablesLook, LikeQts)
+{
+    SideBySide edits(GetParam(), views[0]);
+    const QImage mine = edits.ours.viewport()->grab().toImage();
+    const QImage theirs = edits.qts.viewport()->grab().toImage();
+    ASSERT_EQ(mine.size(), theirs.size());
+    const QRgb background = theirs.pixel(theirs.width() - 1, theirs.height() - 1);
+    int painted = 0, differing = 0;
+    for (int y = 0; y < theirs.height(); ++y) {
+        for (int x = 0; x < theirs.width(); ++x) {
+            painted += theirs.pixel(x, y) != background;
+            differing += mine.pixel(x, y) != theirs.pixel(x, y);
+        }
+    }
+    EXPECT_GT(painted, 3000);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, WebTablesLook, ::testing::Values(webTable, webFramedTable),
+                         paramName);
 
 } // namespace

@@ -270,6 +270,7 @@ void DocumentLayout::drawCells(QPainter* painter, const PaintContext& context,
     const QPointF drawnAt = QPointF((origin + shifted).toPoint());
     painter->save();
     painter->translate(drawnAt - origin - shifted);
+    layout.drawFrame(*painter, table, origin);
     for (int r = firstRow; r < endRow; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);

@@ -4,6 +4,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tableBorders {
 
@@ -127,6 +128,57 @@ double ownWidth(const QTextTableCell& cell, Edge edge)
 QTextFormat::Property paddingProperty(Edge edge)
 {
     return propertiesOf(edge).padding;
+}
+
+bool drawsSeparate(const QTextTable& table)
+{
+    switch (table.format().borderStyle()) {
+    case QTextFrameFormat::BorderStyle_None:
+    case QTextFrameFormat::BorderStyle_Solid:
+    case QTextFrameFormat::BorderStyle_Inset:
+    case QTextFrameFormat::BorderStyle_Outset:
+        break;
+    default:
+        return false;
+    }
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            for (Edge edge : {Top, Right, Bottom, Left}) {
+                if (ownEdge(cell, edge).set)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void drawSeparate(QPainter& painter, const QRectF& outer, double width, const QBrush& brush,
+                  QTextFrameFormat::BorderStyle style)
+{
+    if (width == 0 || style == QTextFrameFormat::BorderStyle_None)
+        return;
+    // As Qt's style sheets draw edges: the left and the right between the top and the bottom,
+    // those of a bevel's lit side in a lighter colour.
+    const double x = outer.left(), y = outer.top(), w = outer.width(), h = outer.height();
+    const QRectF edges[] = {
+        {x, y, width, h},                                 // left
+        {x + width, y, w - width, width},                 // top
+        {x + w - width, y + width, width, h - 2 * width}, // right
+        {x + width, y + h - width, w - width, width},     // bottom
+    };
+    const QBrush lighter(brush.color().lighter());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < std::size(edges); ++i) {
+        const bool topOrLeft = i < 2;
+        const bool lit = (style == QTextFrameFormat::BorderStyle_Outset && topOrLeft) ||
+                         (style == QTextFrameFormat::BorderStyle_Inset && !topOrLeft);
+        painter.setBrush(lit ? lighter : brush);
+        painter.drawRect(edges[i]);
+    }
+    painter.restore();
 }
 
 void draw(QPainter& painter, const QTextTable& table, const QTextTableCell& cell,

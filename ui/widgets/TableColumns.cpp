@@ -72,7 +72,7 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
     m_widths.resize(std::size_t(m_columns));
     // Whole pixels, the error of each carried to the next.
     double error = 0;
-    m_minimumWidth = m_left + m_right;
+    m_minimumWidth = m_left + m_right + (m_columns - 1) * m_gap;
     for (int i = 0; i < m_columns; ++i) {
         // Columns of other widths than fixed ones (in a table that Qt's layout is about to take
         // over) as narrow as their text.
@@ -87,8 +87,9 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
     m_columnX.resize(std::size_t(m_columns));
     m_columnX[0] = m_left;
     for (std::size_t i = 1; i < m_columnX.size(); ++i)
-        m_columnX[i] = m_columnX[i - 1] + m_widths[i - 1];
-    return m_columnX.back() + m_widths.back() - m_left <= m_room;
+        m_columnX[i] = m_columnX[i - 1] + m_widths[i - 1] + m_gap;
+    // With the spacing and the cells' borders at both ends.
+    return m_columnX.back() + m_widths.back() - m_left + 2 * (m_spacing + m_cellBorder) <= m_room;
 }
 
 void TableLayout::chooseColumns(const QTextTable& table)

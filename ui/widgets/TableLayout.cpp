@@ -23,8 +23,8 @@ constexpr int MeasuringRounds = 3;
 bool TableLayout::laysOut(const QTextTable& table)
 {
     const QTextTableFormat format = table.format();
-    if (!format.borderCollapse() || format.border() != 0 || format.padding() != 0 ||
-        format.width().type() != QTextLength::VariableLength ||
+    const bool borders = format.borderCollapse() ? format.border() == 0 : drawsSeparate(table);
+    if (!borders || format.padding() != 0 || format.width().type() != QTextLength::VariableLength ||
         (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft))
         return false;
     const QList<QTextLength> widths = format.columnWidthConstraints();
@@ -77,9 +77,10 @@ TableLayout::Padding TableLayout::paddingOf(const QTextTable& table, const QText
     const double cellPadding = inQtSteps(table.format().cellPadding());
     auto side = [&](Edge edge) {
         const QVariant own = format.property(paddingProperty(edge));
-        // Each cell has half of a collapsed border in its padding.
+        // Each cell has half of a collapsed border in its padding; of separate borders, the
+        // cells that we lay out have none of their own.
         return (own.isNull() ? cellPadding : inQtSteps(own.toDouble())) +
-               inQtSteps(collapsedBorder(kept, edge) / 2);
+               (m_collapsed ? inQtSteps(collapsedBorder(kept, edge) / 2) : 0);
     };
     return {side(Left), side(Top), side(Right), side(Bottom)};
 }
@@ -171,7 +172,7 @@ void TableLayout::placeRows()
     for (int r = 0; r < m_rows; ++r) {
         const std::size_t row = std::size_t(r);
         if (r > 0)
-            m_rowY[row] = m_rowY[row - 1] + m_heights[row - 1];
+            m_rowY[row] = m_rowY[row - 1] + m_heights[row - 1] + m_gap;
         for (int c = 0; c < m_columns; ++c) {
             const Cell& cell = m_cells[std::size_t(m_cellAtPlace[std::size_t(r * m_columns + c)])];
             if (cell.columnSpan > 1 && cell.column != c)
@@ -193,7 +194,7 @@ void TableLayout::placeRows()
         }
         if (spans) {
             for (double& share : toShare)
-                share = std::max(share - m_heights[row], 0.0);
+                share = std::max(share - m_heights[row] - m_gap, 0.0);
         }
     }
     // Cells aligned to the middle or the bottom of their rows.
@@ -205,8 +206,8 @@ void TableLayout::placeRows()
                       : cell.bottom ? room - height
                                     : 0;
     }
-    const double contentWidth = m_columnX.back() + m_widths.back() - m_left;
-    m_size = QSizeF(m_left + contentWidth + m_right, m_rowY.back() + m_heights.back() + m_bottom);
+    m_size = QSizeF(m_columnX.back() + m_widths.back() + m_right,
+                    m_rowY.back() + m_heights.back() + m_bottom);
 }
 
 void TableLayout::layOut(const QTextTable& table, double width, QTextOption::WrapMode wrap,
@@ -250,15 +251,24 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
             }
         }
     }
+    // Separate borders: the table's around it, then its cells' spacing, each cell's border as
+    // wide; collapsed ones: the cells' at the table's edges, half of each outside the cells.
+    m_collapsed = format.borderCollapse();
+    m_cellBorder = m_collapsed ? 0 : qtRounded(format.border());
+    m_spacing = m_collapsed ? 0 : qtRounded(format.cellSpacing());
+    m_gap = 2 * m_cellBorder + m_spacing;
+    auto outerBorder = [&](Edge edge) {
+        return m_collapsed ? qtRounded(outer[edge] / 2) : m_cellBorder;
+    };
     const double leftMargin = qtRounded(format.leftMargin());
     const double rightMargin = qtRounded(format.rightMargin());
-    const double leftBorder = qtRounded(outer[Left] / 2);
-    const double rightBorder = qtRounded(outer[Right] / 2);
-    m_left = leftMargin + leftBorder;
-    m_right = rightMargin + rightBorder;
-    m_top = qtRounded(format.topMargin()) + qtRounded(outer[Top] / 2);
-    m_bottom = qtRounded(format.bottomMargin()) + qtRounded(outer[Bottom] / 2);
-    m_room = inQtSteps(std::max(0.0, width)) - leftMargin - rightMargin - leftBorder - rightBorder;
+    const double inner = m_spacing + m_cellBorder;
+    m_left = leftMargin + outerBorder(Left) + inner;
+    m_right = inner + rightMargin + outerBorder(Right);
+    m_top = qtRounded(format.topMargin()) + outerBorder(Top) + inner;
+    m_bottom = inner + qtRounded(format.bottomMargin()) + outerBorder(Bottom);
+    m_room = inQtSteps(std::max(0.0, width)) - leftMargin - rightMargin - outerBorder(Left) -
+             outerBorder(Right);
 
     for (Cell& cell : m_cells)
         cell.padding = paddingOf(table, table.cellAt(cell.row, cell.column), cell);
@@ -473,13 +483,45 @@ int TableLayout::hitTest(const QTextTable& table, QPointF point, Qt::HitTestAccu
     return below ? cell.lastPosition() : position;
 }
 
+void TableLayout::drawFrame(QPainter& painter, const QTextTable& table, QPointF origin) const
+{
+    if (m_collapsed)
+        return; // the cells' borders make the table's
+    const QTextTableFormat format = table.format();
+    const QRectF outer =
+        QRectF(origin, m_size)
+            .adjusted(qtRounded(format.leftMargin()), qtRounded(format.topMargin()),
+                      -qtRounded(format.rightMargin()), -qtRounded(format.bottomMargin()));
+    const QBrush background = format.background();
+    if (background.style() != Qt::NoBrush) {
+        const double b = m_cellBorder;
+        painter.save();
+        painter.setBrushOrigin(outer.topLeft() + QPointF(b, b));
+        painter.fillRect(outer.adjusted(b, b, -b, -b), background);
+        painter.restore();
+    }
+    drawSeparate(painter, outer, m_cellBorder, format.borderBrush(), format.borderStyle());
+}
+
 void TableLayout::drawCell(QPainter& painter, const QTextTable& table, const QTextTableCell& cell,
                            QPointF origin) const
 {
     const QRectF rect = cellRect(cell).translated(origin);
+    if (!m_collapsed) {
+        // Each cell's border the table's turned inside out.
+        const QTextTableFormat format = table.format();
+        const auto style = format.borderStyle();
+        const auto inverse =
+            style == QTextFrameFormat::BorderStyle_Inset    ? QTextFrameFormat::BorderStyle_Outset
+            : style == QTextFrameFormat::BorderStyle_Outset ? QTextFrameFormat::BorderStyle_Inset
+                                                            : style;
+        const double b = m_cellBorder;
+        drawSeparate(painter, rect.adjusted(-b, -b, b, b), b, format.borderBrush(), inverse);
+    }
     const QBrush background = cell.format().background();
     if (background.style() != Qt::NoBrush)
         painter.fillRect(rect, background);
 
-    tableBorders::draw(painter, table, cell, rect);
+    if (m_collapsed)
+        tableBorders::draw(painter, table, cell, rect);
 }

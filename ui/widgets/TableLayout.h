@@ -33,15 +33,17 @@ inline double qtCeiled(double x)
 }
 
 // The places of a table's cells and of their paragraphs, worked out as Qt's own layout does for
-// the tables that the editor reads from RTF: collapsed borders, each cell's half of a border as
-// its padding, no spacing, columns of fixed widths that grow to hold a cell's widest word.
+// the tables that the editor reads from RTF (collapsed borders, each cell's half of a border as
+// its padding, no spacing) and for those of web pages with separate borders and spacing: columns
+// of fixed widths that grow to hold a cell's widest word.
 // Places are from the table's top left, in Qt's steps of 1/64 pixel and its roundings, so that
 // the text sits where Qt's layout puts it.
 class TableLayout
 {
 public:
     // Whether this layout lays the table out, and the tables in its cells; tables of other kinds
-    // (pasted from web pages, of widths in percent) are left to Qt's layout.
+    // (of widths in percent or none, aligned, with borders of other styles) are left to Qt's
+    // layout.
     static bool laysOut(const QTextTable& table);
 
     TableLayout();
@@ -95,6 +97,9 @@ public:
     QRectF cellRect(const QTextTableCell& cell) const;
     // The position at a point inside the table's rectangle; -1 for an exact hit on no text.
     int hitTest(const QTextTable& table, QPointF point, Qt::HitTestAccuracy accuracy) const;
+    // The table's background and its own border, where its borders are separate, the table's top
+    // left at `origin`.
+    void drawFrame(QPainter& painter, const QTextTable& table, QPointF origin) const;
     // The cell's background and borders, the table's top left at `origin`.
     void drawCell(QPainter& painter, const QTextTable& table, const QTextTableCell& cell,
                   QPointF origin) const;
@@ -148,7 +153,11 @@ private:
     double m_room = 0;              // for the columns
     bool m_wrapsAnywhere = false;   // the document's lines break anywhere where words do not fit
     bool m_anywhere = false;        // the table does not fit: its widest words break too
-    double m_left = 0;              // of the first column, the outer border's half included
+    bool m_collapsed = true;        // the cells' borders, or separate ones and spacing
+    double m_cellBorder = 0;        // of each cell, where borders are separate
+    double m_spacing = 0;           // between the cells and around them
+    double m_gap = 0;               // between two columns or rows
+    double m_left = 0;              // of the first column, the borders left of it included
     double m_top = 0;               // of the first row
     double m_bottom = 0;            // below the last row
     double m_right = 0;             // right of the last column
