@@ -114,6 +114,22 @@ const char* const webFramedTable =
     "<td width=110>vedle</td></tr></table>"
     "<p>za</p>";
 
+// Widths in percent: of a table in percent of the page, with a word wider than its share; of
+// a table of a fixed width beside a fixed column, and of a table in a cell, itself in percent;
+// a column that leaves too little to the word of the one after it.
+const char* const webPercentTable =
+    "<table border=1 cellspacing=2 cellpadding=2 width=90%>"
+    "<tr><td width=30%>T\u0159icet procent \u0161\u00ed\u0159ky tabulky.</td>"
+    "<td width=15%>Nejneobhospoda\u0159ov\u00e1vateln\u011bj\u0161\u00edmi</td>"
+    "<td width=40%>zbytek</td></tr></table>"
+    "<table border=2 cellspacing=1 width=420><tr><td width=80>pevn\u00fd</td>"
+    "<td width=25%>\u010dtvrtina<table border=1 width=50%><tr><td width=60%>a a a a a a</td>"
+    "<td width=40%>b</td></tr></table></td>"
+    "<td width=50%>polovina \u0161\u00ed\u0159ky, kter\u00e1 se zalom\u00ed</td></tr></table>"
+    "<table border=1 cellspacing=0><tr><td width=95%>skoro v\u0161e</td>"
+    "<td width=5%>Nejneobhospoda\u0159ov\u00e1vateln\u011bj\u0161\u00edmi</td></tr></table>"
+    "<p>za</p>";
+
 struct View
 {
     const char* name;
@@ -271,7 +287,8 @@ std::string nameOf(const char* document)
            : document == pictureInCells   ? "pictureInCells"
            : document == tableInACell     ? "tableInACell"
            : document == webTable         ? "web"
-                                          : "webFramed";
+           : document == webFramedTable   ? "webFramed"
+                                          : "webPercent";
 }
 std::string paramName(const ::testing::TestParamInfo<const char*>& info)
 {
@@ -282,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Rtf, Tables,
                          ::testing::Values(borderedTable, tablesAtBothEnds, pictureInCells,
                                            tableInACell),
                          paramName);
-INSTANTIATE_TEST_SUITE_P(Web, Tables, ::testing::Values(webTable, webFramedTable), paramName);
+INSTANTIATE_TEST_SUITE_P(Web, Tables, ::testing::Values(webTable, webFramedTable, webPercentTable),
+                         paramName);
 
 // After each of hundreds of random edits in and around tables, the cells laid out again where
 // an edit changed them agree with a layout of the whole document made afresh.
@@ -297,6 +315,7 @@ TEST_P(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
     auto* layout = new DocumentLayout(document.get());
     document->setDocumentLayout(layout);
     QTextCursor cursor(document.get());
+    const qsizetype tables = document->rootFrame()->childFrames().size();
     QRandomGenerator random(11);
     const QString words[] = {QStringLiteral("a"), QStringLiteral(" slovo"),
                              QStringLiteral(" Nejneobhospodarovavatelnejsimi"),
@@ -340,12 +359,13 @@ TEST_P(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
                 << mine.blockNumber();
         ASSERT_EQ(layout->documentSize(), fresh->documentSize());
     }
-    EXPECT_EQ(document->rootFrame()->childFrames().size(), 1);
+    EXPECT_EQ(document->rootFrame()->childFrames().size(), tables);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtf, TableEdits, ::testing::Values(borderedTable, tableInACell),
                          paramName);
-INSTANTIATE_TEST_SUITE_P(Web, TableEdits, ::testing::Values(webTable, webFramedTable), paramName);
+INSTANTIATE_TEST_SUITE_P(Web, TableEdits,
+                         ::testing::Values(webTable, webFramedTable, webPercentTable), paramName);
 
 // The real-world files of the corpus up to a megabyte, where it is beside the project: each
 // paragraph and the whole document where Qt's layout puts them.
@@ -390,8 +410,6 @@ TEST(WebTables, OfOtherKindsStayOnQtsLayout)
 {
     const char* const tables[] = {
         "<table border=1><tr><td>columns of no width</td></tr></table>",
-        "<table border=1><tr><td width=40%>in percent</td></tr></table>",
-        "<table border=1 width=300><tr><td width=100>of a width</td></tr></table>",
         "<table border=1 align=center><tr><td width=100>centred</td></tr></table>",
         "<table border=1 style='border-style: dotted'><tr><td width=100>dotted</td></tr></table>",
         "<table border=1><tr><td width=100 style='border: 1px solid red'>a cell's border</td></tr>"
@@ -464,7 +482,7 @@ TEST_P(WebTablesLook, LikeQts)
     EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Web, WebTablesLook, ::testing::Values(webTable, webFramedTable),
-                         paramName);
+INSTANTIATE_TEST_SUITE_P(Web, WebTablesLook,
+                         ::testing::Values(webTable, webFramedTable, webPercentTable), paramName);
 
 } // namespace

@@ -64,8 +64,8 @@ bool DocumentLayout::ensureTableLaidOut(QTextTable& table) const
     if (m_laid[std::size_t(first)] != Estimated && m_tables.count(first))
         return true;
     TableLayout& layout = m_tables[first];
-    layout.layOut(table, contentWidth(), document()->defaultTextOption().wrapMode(),
-                  cellParagraphs());
+    layout.layOut(table, TableLayout::widthIn(table, contentWidth()),
+                  document()->defaultTextOption().wrapMode(), cellParagraphs());
     m_heights.setHeight(first, layout.size().height());
     for (int number = first + 1; number <= last; ++number)
         m_heights.setHeight(number, 0);
@@ -147,8 +147,8 @@ bool DocumentLayout::changedInTable(int from, int added)
     m_laid.erase(m_laid.begin() + first, m_laid.begin() + first + replaced);
     m_laid.insert(m_laid.begin() + first, std::size_t(changed), WithLines);
     if (!layout.layOutAgain(*table, from, from + added, cellParagraphs()))
-        layout.layOut(*table, contentWidth(), document->defaultTextOption().wrapMode(),
-                      cellParagraphs());
+        layout.layOut(*table, TableLayout::widthIn(*table, contentWidth()),
+                      document->defaultTextOption().wrapMode(), cellParagraphs());
     m_heights.setHeight(tableFirst, layout.size().height());
     m_widest = std::max(m_widest, layout.size().width());
     const double height = layout.size().height();

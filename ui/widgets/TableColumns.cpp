@@ -5,6 +5,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
 
 namespace {
 
@@ -17,12 +20,40 @@ void forEachBlock(const QTextTableCell& cell, const QTextDocument& document, Vis
         visit(block);
 }
 
+// Qt's products and quotients of sizes in its steps of 1/64, rounded to the nearest step.
+std::int64_t stepsOf(double x)
+{
+    return std::llround(std::abs(x) * 64);
+}
+double signed64ths(std::int64_t steps, bool negative)
+{
+    return double(negative ? -steps : steps) / 64;
+}
+double qtTimes(double a, double b)
+{
+    return signed64ths((stepsOf(a) * stepsOf(b) + 32) >> 6, (a < 0) != (b < 0));
+}
+double qtDivided(double a, double b)
+{
+    if (stepsOf(b) == 0)
+        return signed64ths(INT32_MAX, false);
+    return signed64ths(((stepsOf(a) << 6) + (stepsOf(b) >> 1)) / stepsOf(b), (a < 0) != (b < 0));
+}
+
+QTextLength::Type typeOf(const QList<QTextLength>& constraints, int column)
+{
+    return column < constraints.size() ? constraints.at(column).type()
+                                       : QTextLength::VariableLength;
+}
+
 } // namespace
 
 void TableLayout::measure(const QTextTable& table, Cell& cell, const Paragraphs& paragraphs,
                           bool always) const
 {
-    if (!always && cell.wordsFit && cell.columnSpan == 1) {
+    // A cell of one fixed column whose words fit in it needs no more width.
+    if (!always && cell.wordsFit && cell.columnSpan == 1 &&
+        typeOf(table.format().columnWidthConstraints(), cell.column) == QTextLength::FixedLength) {
         cell.narrowest = cell.narrowestAnywhere = -1;
         return;
     }
@@ -68,21 +99,47 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
             }
         }
     }
+    // As Qt shares the room out: fixed columns at least as wide as their words; those in percent
+    // of the whole room, within what the columns after them leave; others (in a table that Qt's
+    // layout is about to take over) as narrow as their text.
     const QList<QTextLength> constraints = table.format().columnWidthConstraints();
-    m_widths.resize(std::size_t(m_columns));
-    // Whole pixels, the error of each carried to the next.
-    double error = 0;
-    m_minimumWidth = m_left + m_right + (m_columns - 1) * m_gap;
+    std::vector<double> widths = minimum;
+    double room = m_room - m_columns * m_gap - m_spacing;
+    const double wholeRoom = room;
+    double percent = 0;
     for (int i = 0; i < m_columns; ++i) {
-        // Columns of other widths than fixed ones (in a table that Qt's layout is about to take
-        // over) as narrow as their text.
-        const bool fixedWidth =
-            i < constraints.size() && constraints.at(i).type() == QTextLength::FixedLength;
-        const double width = std::max(fixedWidth ? inQtSteps(constraints.at(i).rawValue()) : 0.0,
-                                      minimum[std::size_t(i)]);
-        m_minimumWidth += width;
-        m_widths[std::size_t(i)] = qtRounded(width - error);
-        error = m_widths[std::size_t(i)] - width;
+        const std::size_t at = std::size_t(i);
+        const QTextLength::Type type = typeOf(constraints, i);
+        if (type == QTextLength::FixedLength)
+            minimum[at] = widths[at] =
+                std::max(inQtSteps(constraints.at(i).rawValue()), minimum[at]);
+        if (type == QTextLength::PercentageLength)
+            percent += inQtSteps(constraints.at(i).rawValue());
+        else
+            room -= widths[at];
+    }
+    double after = std::accumulate(minimum.begin(), minimum.end(), 0.0);
+    m_minimumWidth = m_left + m_right + (m_columns - 1) * m_gap + after;
+    const double inPercent = inQtSteps(qtTimes(wholeRoom, percent) / 100);
+    for (int i = 0; i < m_columns; ++i) {
+        const std::size_t at = std::size_t(i);
+        after -= minimum[at];
+        if (typeOf(constraints, i) != QTextLength::PercentageLength)
+            continue;
+        const double share =
+            qtDivided(qtTimes(inPercent, inQtSteps(constraints.at(i).rawValue())), percent);
+        const double most = room - after;
+        widths[at] = share >= minimum[at] && most > minimum[at]
+                         ? std::clamp(share, minimum[at], most)
+                         : minimum[at];
+        room -= widths[at];
+    }
+    // Whole pixels, the error of each carried to the next.
+    m_widths.resize(std::size_t(m_columns));
+    double error = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        m_widths[i] = qtRounded(widths[i] - error);
+        error = m_widths[i] - widths[i];
     }
     m_columnX.resize(std::size_t(m_columns));
     m_columnX[0] = m_left;

@@ -24,21 +24,28 @@ bool TableLayout::laysOut(const QTextTable& table)
 {
     const QTextTableFormat format = table.format();
     const bool borders = format.borderCollapse() ? format.border() == 0 : drawsSeparate(table);
-    if (!borders || format.padding() != 0 || format.width().type() != QTextLength::VariableLength ||
+    if (!borders || format.padding() != 0 ||
         (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft))
         return false;
     const QList<QTextLength> widths = format.columnWidthConstraints();
     const QList<QTextFrame*> nested = table.childFrames();
     return widths.size() == table.columns() &&
-           std::all_of(
-               widths.begin(), widths.end(),
-               [](const QTextLength& width) { return width.type() == QTextLength::FixedLength; }) &&
+           std::all_of(widths.begin(), widths.end(),
+                       [](const QTextLength& width) {
+                           return width.type() == QTextLength::FixedLength ||
+                                  width.type() == QTextLength::PercentageLength;
+                       }) &&
            std::all_of(nested.begin(), nested.end(), [&](QTextFrame* frame) {
                auto* inCell = qobject_cast<QTextTable*>(frame);
                // Qt moves a line break that starts the paragraph after a table up beside it.
                const QTextBlock after = table.document()->findBlock(frame->lastPosition() + 1);
                return inCell && laysOut(*inCell) && !after.text().startsWith(QChar::LineSeparator);
            });
+}
+
+double TableLayout::widthIn(const QTextTable& table, double width)
+{
+    return inQtSteps(table.format().width().value(std::max(0.0, width)));
 }
 
 TableLayout::TableLayout() = default;

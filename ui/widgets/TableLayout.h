@@ -46,6 +46,10 @@ public:
     // layout.
     static bool laysOut(const QTextTable& table);
 
+    // The width that Qt's layout gives a table in the document's frame of `width`: its own,
+    // fixed or in percent of the frame's, or the frame's. A table in a cell has the cell's.
+    static double widthIn(const QTextTable& table, double width);
+
     TableLayout();
     ~TableLayout();
     TableLayout(TableLayout&&) noexcept;
@@ -66,7 +70,7 @@ public:
         };
         std::function<Laid(const QTextBlock&, double width)> layOut;
     };
-    // `width` is that of the frame the table sits in; `wrap` the document's wrap mode.
+    // `width` is the table's (see widthIn); `wrap` the document's wrap mode.
     void layOut(const QTextTable& table, double width, QTextOption::WrapMode wrap,
                 const Paragraphs& paragraphs);
     // Lays out again only the cells of the text from `from` to `to`, which an edit changed, and
