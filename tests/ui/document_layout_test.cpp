@@ -391,10 +391,16 @@ TEST(RichEditLayout, OursWithTablesFromRtfQtsWithOthers)
     edit.loadContent("plain");
     EXPECT_TRUE(hasOurLayout(edit));
 
-    auto* data = new QMimeData;
-    data->setHtml("<table border=1 cellspacing=2><tr><td>a</td><td>b</td></tr></table>");
-    QApplication::clipboard()->setMimeData(data);
-    edit.paste();
+    // A web page's table of bevelled borders is ours too, one of dotted borders is not.
+    auto paste = [&](const char* html) {
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        QApplication::clipboard()->setMimeData(data);
+        edit.paste();
+    };
+    paste("<table border=1 cellspacing=2><tr><td>a</td><td>b</td></tr></table>");
+    EXPECT_TRUE(hasOurLayout(edit));
+    paste("<table border=1 style='border-style: dotted'><tr><td>a</td></tr></table>");
     EXPECT_FALSE(hasOurLayout(edit));
     edit.undo();
     EXPECT_TRUE(hasOurLayout(edit));

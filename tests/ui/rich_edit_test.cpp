@@ -276,7 +276,7 @@ TEST(RichEditSelection, IsNotShownWhileTheAreaLacksTheFocus)
     EXPECT_TRUE(edit->textCursor().hasSelection());
 }
 
-// On our layout, and on Qt's, which a table from a web page brings.
+// On our layout, and on Qt's, which a table of dotted borders from a web page brings.
 class CaretBlinking : public RichEditTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -284,7 +284,8 @@ class CaretBlinking : public RichEditTest, public ::testing::WithParamInterface<
 TEST_P(CaretBlinking, WhileFocusedAndShowsAtOnceAfterTyping)
 {
     if (GetParam()) {
-        edit.setHtml("<table border=1 cellspacing=2><tr><td>a</td></tr></table><p></p>");
+        edit.setHtml(
+            "<table border=1 style='border-style: dotted'><tr><td>a</td></tr></table><p></p>");
         edit.moveCursor(QTextCursor::End);
         ASSERT_EQ(qobject_cast<DocumentLayout*>(edit.document()->documentLayout()), nullptr);
     }

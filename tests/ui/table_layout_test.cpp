@@ -130,6 +130,22 @@ const char* const webPercentTable =
     "<td width=5%>Nejneobhospoda\u0159ov\u00e1vateln\u011bj\u0161\u00edmi</td></tr></table>"
     "<p>za</p>";
 
+// Columns of no set width: sharing the room by their cells' words and lines, beside a fixed one
+// and under a cell over two; growing in a table of a width; beside one in percent; empty; in a
+// table in a cell.
+const char* const webVariableTable =
+    "<table border=1 cellspacing=2 cellpadding=4><tr><td>kr\u00e1tk\u00fd</td>"
+    "<td>del\u0161\u00ed text, kter\u00fd se zalom\u00ed, a\u017e nebude m\u00edsto, a "
+    "je\u0161t\u011b del\u0161\u00ed, aby se zalomil i v \u0161ir\u0161\u00edm okn\u011b "
+    "s tabulkou</td><td width=60>pevn\u00fd</td></tr>"
+    "<tr><td colspan=2>p\u0159es dva sloupce bez \u0161\u00ed\u0159ky</td><td></td></tr></table>"
+    "<table border=1 width=400><tr><td>roste</td><td>tak\u00e9 roste</td><td></td></tr></table>"
+    "<table border=2 cellspacing=0 width=70%><tr><td width=30%>procenta</td>"
+    "<td>zbytek bez \u0161\u00ed\u0159ky</td></tr></table>"
+    "<table border=1><tr><td width=180>vn\u011bj\u0161\u00ed<table border=1><tr><td>a</td>"
+    "<td>b b b b b b b b b b b b b b b b b b b b b b b b</td></tr></table></td></tr></table>"
+    "<p>za</p>";
+
 struct View
 {
     const char* name;
@@ -288,7 +304,8 @@ std::string nameOf(const char* document)
            : document == tableInACell     ? "tableInACell"
            : document == webTable         ? "web"
            : document == webFramedTable   ? "webFramed"
-                                          : "webPercent";
+           : document == webPercentTable  ? "webPercent"
+                                          : "webVariable";
 }
 std::string paramName(const ::testing::TestParamInfo<const char*>& info)
 {
@@ -299,7 +316,9 @@ INSTANTIATE_TEST_SUITE_P(Rtf, Tables,
                          ::testing::Values(borderedTable, tablesAtBothEnds, pictureInCells,
                                            tableInACell),
                          paramName);
-INSTANTIATE_TEST_SUITE_P(Web, Tables, ::testing::Values(webTable, webFramedTable, webPercentTable),
+INSTANTIATE_TEST_SUITE_P(Web, Tables,
+                         ::testing::Values(webTable, webFramedTable, webPercentTable,
+                                           webVariableTable),
                          paramName);
 
 // After each of hundreds of random edits in and around tables, the cells laid out again where
@@ -365,7 +384,9 @@ TEST_P(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
 INSTANTIATE_TEST_SUITE_P(Rtf, TableEdits, ::testing::Values(borderedTable, tableInACell),
                          paramName);
 INSTANTIATE_TEST_SUITE_P(Web, TableEdits,
-                         ::testing::Values(webTable, webFramedTable, webPercentTable), paramName);
+                         ::testing::Values(webTable, webFramedTable, webPercentTable,
+                                           webVariableTable),
+                         paramName);
 
 // The real-world files of the corpus up to a megabyte, where it is beside the project: each
 // paragraph and the whole document where Qt's layout puts them.
@@ -409,13 +430,12 @@ TEST(CorpusFiles, SitWhereQtPutsThem)
 TEST(WebTables, OfOtherKindsStayOnQtsLayout)
 {
     const char* const tables[] = {
-        "<table border=1><tr><td>columns of no width</td></tr></table>",
         "<table border=1 align=center><tr><td width=100>centred</td></tr></table>",
         "<table border=1 style='border-style: dotted'><tr><td width=100>dotted</td></tr></table>",
         "<table border=1><tr><td width=100 style='border: 1px solid red'>a cell's border</td></tr>"
         "</table>",
-        "<table border=1><tr><td width=100><table><tr><td>in a cell</td></tr></table></td></tr>"
-        "</table>",
+        "<table border=1><tr><td width=100><table><tr><td width=40%>in percent</td></tr></table>"
+        "</td><td>a table in a column of no width</td></tr></table>",
     };
     for (const char* table : tables) {
         SCOPED_TRACE(table);
@@ -483,6 +503,8 @@ TEST_P(WebTablesLook, LikeQts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Web, WebTablesLook,
-                         ::testing::Values(webTable, webFramedTable, webPercentTable), paramName);
+                         ::testing::Values(webTable, webFramedTable, webPercentTable,
+                                           webVariableTable),
+                         paramName);
 
 } // namespace

@@ -118,7 +118,11 @@ QSizeF DocumentLayout::documentSize() const
     const Margins margins = frameMargins();
     // The last paragraph's bottom margin counts for nothing, as in Qt's layout.
     const double height = margins.top + m_heights.total() + margins.bottom;
-    const double width = margins.left + m_widest + margins.right;
+    // The tables as they are now: one narrower after an edit narrows the text.
+    double widest = m_widest;
+    for (const auto& [first, table] : m_tables)
+        widest = std::max(widest, table.size().width());
+    const double width = margins.left + widest + margins.right;
     return {std::max(document()->textWidth(), width), height};
 }
 

@@ -70,14 +70,13 @@ bool DocumentLayout::ensureTableLaidOut(QTextTable& table) const
     for (int number = first + 1; number <= last; ++number)
         m_heights.setHeight(number, 0);
     std::fill(m_laid.begin() + first, m_laid.begin() + last + 1, char(WithLines));
-    m_widest = std::max(m_widest, layout.size().width());
     return true;
 }
 
 TableLayout::Paragraphs DocumentLayout::cellParagraphs() const
 {
     TableLayout::Paragraphs paragraphs;
-    paragraphs.minimumWidth = [this](const QTextBlock& block, bool anywhere) {
+    paragraphs.widths = [this](const QTextBlock& block, bool anywhere) {
         LineSettings settings = lineSettings(block, UnboundedLine);
         if (anywhere && settings.option.wrapMode() != QTextOption::NoWrap)
             settings.option.setWrapMode(QTextOption::WrapAnywhere);
@@ -95,8 +94,10 @@ TableLayout::Paragraphs DocumentLayout::cellParagraphs() const
         // With the margins as set, even where they reach out of the frame, as Qt counts them.
         const QTextList* list = block.textList();
         const int indent = settings.format.indent() + (list ? list->format().indent() : 0);
-        return layout->minimumWidth() + settings.format.leftMargin() +
-               indent * document()->indentWidth() + settings.format.rightMargin();
+        const double margins = settings.format.leftMargin() + indent * document()->indentWidth() +
+                               settings.format.rightMargin();
+        return TableLayout::Paragraphs::Widths{layout->minimumWidth() + margins,
+                                               layout->maximumWidth() + margins};
     };
     paragraphs.layOut = [this](const QTextBlock& block, double width) {
         const LineSettings settings = lineSettings(block, width);
@@ -150,7 +151,6 @@ bool DocumentLayout::changedInTable(int from, int added)
         layout.layOut(*table, TableLayout::widthIn(*table, contentWidth()),
                       document->defaultTextOption().wrapMode(), cellParagraphs());
     m_heights.setHeight(tableFirst, layout.size().height());
-    m_widest = std::max(m_widest, layout.size().width());
     const double height = layout.size().height();
     m_tables.emplace(tableFirst, std::move(layout));
 

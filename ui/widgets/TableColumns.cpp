@@ -54,32 +54,38 @@ void TableLayout::measure(const QTextTable& table, Cell& cell, const Paragraphs&
     // A cell of one fixed column whose words fit in it needs no more width.
     if (!always && cell.wordsFit && cell.columnSpan == 1 &&
         typeOf(table.format().columnWidthConstraints(), cell.column) == QTextLength::FixedLength) {
-        cell.narrowest = cell.narrowestAnywhere = -1;
+        cell.narrowest = cell.narrowestAnywhere = cell.widest = -1;
         return;
     }
-    double widest = 0, widestAnywhere = 0;
-    forEachBlock(
-        table.cellAt(cell.row, cell.column), *table.document(), [&](const QTextBlock& block) {
-            if (table.document()->frameAt(block.position()) != &table)
-                return; // in a table in the cell
-            widest = std::max(widest, paragraphs.minimumWidth(block, false));
-            if (m_wrapsAnywhere)
-                widestAnywhere = std::max(widestAnywhere, paragraphs.minimumWidth(block, true));
-        });
+    double narrowest = 0, narrowestAnywhere = 0, widest = 0;
+    forEachBlock(table.cellAt(cell.row, cell.column), *table.document(),
+                 [&](const QTextBlock& block) {
+                     if (table.document()->frameAt(block.position()) != &table)
+                         return; // in a table in the cell
+                     const Paragraphs::Widths widths = paragraphs.widths(block, false);
+                     narrowest = std::max(narrowest, widths.narrowest);
+                     widest = std::max(widest, inQtSteps(widths.widest));
+                     if (m_wrapsAnywhere)
+                         narrowestAnywhere =
+                             std::max(narrowestAnywhere, paragraphs.widths(block, true).narrowest);
+                 });
     for (const Nested& nested : cell.nested) {
-        widest = std::max(widest, nested.layout->minimumWidth());
-        widestAnywhere = std::max(widestAnywhere, nested.layout->minimumWidth());
+        narrowest = std::max(narrowest, nested.layout->minimumWidth());
+        narrowestAnywhere = std::max(narrowestAnywhere, nested.layout->minimumWidth());
     }
-    cell.narrowest = inQtSteps(widest);
-    cell.narrowestAnywhere = inQtSteps(widestAnywhere);
+    cell.narrowest = inQtSteps(narrowest);
+    cell.narrowestAnywhere = inQtSteps(narrowestAnywhere);
+    cell.widest = widest > 0 ? widest : -1;
     // Measuring a paragraph with pictures lays out its own layout: in its width again.
     layOutCell(table, cell, paragraphs);
 }
 
 bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
 {
-    // No column narrower than its cells' widest words, a cell over several shares its own.
-    std::vector<double> minimum(std::size_t(m_columns), 1);
+    // No column narrower than its cells' widest words, nor, where its width is not set, wider
+    // than their widest unbroken lines (-1 where none is known); a cell over several columns
+    // shares its own out, in Qt's order.
+    std::vector<double> minimum(std::size_t(m_columns), 1), maximum(std::size_t(m_columns), -1);
     for (int column = 0; column < m_columns; ++column) {
         for (int row = 0; row < m_rows; ++row) {
             const Cell& cell =
@@ -89,7 +95,8 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
             const double narrowest = anywhere ? cell.narrowestAnywhere : cell.narrowest;
             if (narrowest < 0)
                 continue;
-            double share = narrowest + cell.padding.left + cell.padding.right;
+            const double padding = cell.padding.left + cell.padding.right;
+            double share = narrowest + padding;
             for (int n = 0; n < cell.columnSpan; ++n) {
                 double& width = minimum[std::size_t(column + n)];
                 width = qtCeiled(std::max(width, inQtSteps(share / (cell.columnSpan - n))));
@@ -97,11 +104,26 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
                 if (share <= 0)
                     break;
             }
+            double most = maximum[std::size_t(column)];
+            if (cell.widest >= 0)
+                most = std::max(most, cell.widest + padding);
+            if (most < 0)
+                continue;
+            most = qtCeiled(most);
+            for (int n = 0; n < cell.columnSpan; ++n) {
+                const std::size_t at = std::size_t(column + n);
+                const double width = inQtSteps(most / (cell.columnSpan - n));
+                maximum[at] = std::max(minimum[at], std::max(maximum[at], width));
+                most -= maximum[at];
+                if (most <= 0)
+                    break;
+            }
         }
     }
     // As Qt shares the room out: fixed columns at least as wide as their words; those in percent
-    // of the whole room, within what the columns after them leave; others (in a table that Qt's
-    // layout is about to take over) as narrow as their text.
+    // of the whole room, within what the columns after them leave; others as narrow as their
+    // words, then given what is left, up to their widest lines, and beyond them where the table
+    // has a width of its own.
     const QList<QTextLength> constraints = table.format().columnWidthConstraints();
     std::vector<double> widths = minimum;
     double room = m_room - m_columns * m_gap - m_spacing;
@@ -133,6 +155,32 @@ bool TableLayout::setColumns(const QTextTable& table, bool anywhere)
                          ? std::clamp(share, minimum[at], most)
                          : minimum[at];
         room -= widths[at];
+    }
+    std::vector<std::size_t> variable, bounded;
+    for (int i = 0; i < m_columns; ++i) {
+        if (typeOf(constraints, i) == QTextLength::VariableLength) {
+            variable.push_back(std::size_t(i));
+            if (maximum[std::size_t(i)] >= 0)
+                bounded.push_back(std::size_t(i));
+        }
+    }
+    if (!variable.empty() && room > 0) {
+        for (double before = room; room > 0; before = room) {
+            for (std::size_t k = 0; k < bounded.size(); ++k) {
+                const std::size_t at = bounded[k];
+                const double width = std::min(maximum[at] - widths[at],
+                                              inQtSteps(room / double(bounded.size() - k)));
+                widths[at] += width;
+                room -= width;
+            }
+            if (room == before)
+                break;
+        }
+        if (room > 0 && table.format().width().type() != QTextLength::VariableLength) {
+            const double each = inQtSteps(room / double(variable.size()));
+            for (std::size_t at : variable)
+                widths[at] += each;
+        }
     }
     // Whole pixels, the error of each carried to the next.
     m_widths.resize(std::size_t(m_columns));

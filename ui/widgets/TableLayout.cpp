@@ -29,12 +29,12 @@ bool TableLayout::laysOut(const QTextTable& table)
         return false;
     const QList<QTextLength> widths = format.columnWidthConstraints();
     const QList<QTextFrame*> nested = table.childFrames();
-    return widths.size() == table.columns() &&
-           std::all_of(widths.begin(), widths.end(),
-                       [](const QTextLength& width) {
-                           return width.type() == QTextLength::FixedLength ||
-                                  width.type() == QTextLength::PercentageLength;
-                       }) &&
+    // Columns of no set width take the widest lines of their cells, as Qt measures them where
+    // the cells hold no tables.
+    const bool variable = std::any_of(widths.begin(), widths.end(), [](const QTextLength& width) {
+        return width.type() == QTextLength::VariableLength;
+    });
+    return widths.size() == table.columns() && !(variable && !nested.isEmpty()) &&
            std::all_of(nested.begin(), nested.end(), [&](QTextFrame* frame) {
                auto* inCell = qobject_cast<QTextTable*>(frame);
                // Qt moves a line break that starts the paragraph after a table up beside it.

@@ -59,8 +59,13 @@ public:
     struct Paragraphs
     {
         // The narrowest the paragraph can be laid out in, its margins included, breaking lines
-        // at word boundaries or, with `anywhere`, anywhere.
-        std::function<double(const QTextBlock&, bool anywhere)> minimumWidth;
+        // at word boundaries or, with `anywhere`, anywhere; and the widest it is with no breaks
+        // but its own.
+        struct Widths
+        {
+            double narrowest, widest;
+        };
+        std::function<Widths(const QTextBlock&, bool anywhere)> widths;
         // Lays the paragraph out in the width: the height of its lines, and whether each ends
         // at a space or a line break and is no wider than the width, so that its words fit.
         struct Laid
@@ -126,6 +131,7 @@ private:
         // Its paragraphs' minimum widths, breaking at words or anywhere; -1 where not measured,
         // as a cell of one column whose words fit in it needs no more width.
         double narrowest = -1, narrowestAnywhere = -1;
+        double widest = -1; // of its paragraphs unbroken; -1 where it has none or not measured
         bool wordsFit = false;
         double height = 0; // of its paragraphs and tables
         double offset = 0; // down from its row's top, as it is aligned
