@@ -146,6 +146,19 @@ const char* const webVariableTable =
     "<td>b b b b b b b b b b b b b b b b b b b b b b b b</td></tr></table></td></tr></table>"
     "<p>za</p>";
 
+// Tables aligned in cells: to the right, with the empty paragraph after it beside it, and to
+// the centre, one wider than its cell.
+const char* const webAlignedTable =
+    "<table border=1 cellspacing=2><tr><td width=190>v bu\u0148ce<table border=1 align=right>"
+    "<tr><td width=50>vpravo</td></tr></table></td><td width=40>vedle</td></tr>"
+    "<tr><td>na st\u0159ed<table border=2 align=center><tr><td width=60>st\u0159ed</td></tr>"
+    "</table>pod</td><td width=40><table align=center><tr><td width=90>\u0161ir\u0161\u00ed</td>"
+    "</tr></table></td></tr></table>"
+    "<p>za</p>";
+
+const char* const webTables[] = {webTable, webFramedTable, webPercentTable, webVariableTable,
+                                 webAlignedTable};
+
 struct View
 {
     const char* name;
@@ -305,7 +318,8 @@ std::string nameOf(const char* document)
            : document == webTable         ? "web"
            : document == webFramedTable   ? "webFramed"
            : document == webPercentTable  ? "webPercent"
-                                          : "webVariable";
+           : document == webVariableTable ? "webVariable"
+                                          : "webAligned";
 }
 std::string paramName(const ::testing::TestParamInfo<const char*>& info)
 {
@@ -316,10 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Rtf, Tables,
                          ::testing::Values(borderedTable, tablesAtBothEnds, pictureInCells,
                                            tableInACell),
                          paramName);
-INSTANTIATE_TEST_SUITE_P(Web, Tables,
-                         ::testing::Values(webTable, webFramedTable, webPercentTable,
-                                           webVariableTable),
-                         paramName);
+INSTANTIATE_TEST_SUITE_P(Web, Tables, ::testing::ValuesIn(webTables), paramName);
 
 // After each of hundreds of random edits in and around tables, the cells laid out again where
 // an edit changed them agree with a layout of the whole document made afresh.
@@ -383,10 +394,7 @@ TEST_P(TableEdits, CellsLaidOutAgainMatchAFreshLayout)
 
 INSTANTIATE_TEST_SUITE_P(Rtf, TableEdits, ::testing::Values(borderedTable, tableInACell),
                          paramName);
-INSTANTIATE_TEST_SUITE_P(Web, TableEdits,
-                         ::testing::Values(webTable, webFramedTable, webPercentTable,
-                                           webVariableTable),
-                         paramName);
+INSTANTIATE_TEST_SUITE_P(Web, TableEdits, ::testing::ValuesIn(webTables), paramName);
 
 // The real-world files of the corpus up to a megabyte, where it is beside the project: each
 // paragraph and the whole document where Qt's layout puts them.
@@ -430,8 +438,8 @@ TEST(CorpusFiles, SitWhereQtPutsThem)
 TEST(WebTables, OfOtherKindsStayOnQtsLayout)
 {
     const char* const tables[] = {
-        "<table border=1 align=center><tr><td width=100>centred</td></tr></table>",
         "<table border=1 style='border-style: dotted'><tr><td width=100>dotted</td></tr></table>",
+        "<table border=1 align=center><tr><td width=100>centred in the page</td></tr></table>",
         "<table border=1><tr><td width=100 style='border: 1px solid red'>a cell's border</td></tr>"
         "</table>",
         "<table border=1><tr><td width=100><table><tr><td width=40%>in percent</td></tr></table>"
@@ -502,9 +510,6 @@ TEST_P(WebTablesLook, LikeQts)
     EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Web, WebTablesLook,
-                         ::testing::Values(webTable, webFramedTable, webPercentTable,
-                                           webVariableTable),
-                         paramName);
+INSTANTIATE_TEST_SUITE_P(Web, WebTablesLook, ::testing::ValuesIn(webTables), paramName);
 
 } // namespace

@@ -23,8 +23,11 @@ bool DocumentLayout::laysOut(const QTextDocument& document)
         auto* table = qobject_cast<QTextTable*>(frame);
         // Qt moves a line break that starts the paragraph after a table up beside the table.
         const QTextBlock after = document.findBlock(frame->lastPosition() + 1);
-        return table && TableLayout::laysOut(*table) &&
-               !after.text().startsWith(QChar::LineSeparator);
+        // Points beside a table aligned in the page find their places in Qt's layout by every
+        // paragraph and table around, not by the table alone: such tables stay there.
+        return table &&
+               !(table->format().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) &&
+               TableLayout::laysOut(*table) && !after.text().startsWith(QChar::LineSeparator);
     });
 }
 

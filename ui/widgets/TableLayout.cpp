@@ -24,8 +24,7 @@ bool TableLayout::laysOut(const QTextTable& table)
 {
     const QTextTableFormat format = table.format();
     const bool borders = format.borderCollapse() ? format.border() == 0 : drawsSeparate(table);
-    if (!borders || format.padding() != 0 ||
-        (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft))
+    if (!borders || format.padding() != 0)
         return false;
     const QList<QTextLength> widths = format.columnWidthConstraints();
     const QList<QTextFrame*> nested = table.childFrames();
@@ -46,6 +45,19 @@ bool TableLayout::laysOut(const QTextTable& table)
 double TableLayout::widthIn(const QTextTable& table, double width)
 {
     return inQtSteps(table.format().width().value(std::max(0.0, width)));
+}
+
+double TableLayout::alignedIn(double room) const
+{
+    // As Qt's layout aligns it, only where it has room to spare.
+    const double spare = room - m_size.width();
+    if (spare <= 0)
+        return 0;
+    if (m_alignment & Qt::AlignRight)
+        return spare;
+    if (m_alignment & Qt::AlignHCenter)
+        return inQtSteps(spare / 2);
+    return 0;
 }
 
 TableLayout::TableLayout() = default;
@@ -123,7 +135,8 @@ void TableLayout::layOutCell(const QTextTable& table, Cell& cell,
             auto layout = std::make_unique<TableLayout>();
             layout->layOut(*inCell, width, m_wrap, paragraphs);
             const double height = layout->size().height();
-            cell.nested.push_back({inCell, QPointF(0, y), std::move(layout)});
+            const double left = layout->alignedIn(width);
+            cell.nested.push_back({inCell, QPointF(left, y), std::move(layout)});
             y += height;
             paragraphBefore = false;
             afterTable = true;
@@ -224,6 +237,7 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
     m_rows = table.rows();
     m_columns = table.columns();
     m_wrap = wrap;
+    m_alignment = format.alignment();
     m_wrapsAnywhere = wrap == QTextOption::WrapAtWordBoundaryOrAnywhere;
     m_cells.clear();
     m_cellAtPlace.assign(std::size_t(m_rows * m_columns), 0);

@@ -42,8 +42,7 @@ class TableLayout
 {
 public:
     // Whether this layout lays the table out, and the tables in its cells; tables of other kinds
-    // (of widths in percent or none, aligned, with borders of other styles) are left to Qt's
-    // layout.
+    // (with borders of other styles, tables in columns of no set width) are left to Qt's layout.
     static bool laysOut(const QTextTable& table);
 
     // The width that Qt's layout gives a table in the document's frame of `width`: its own,
@@ -84,6 +83,8 @@ public:
     bool layOutAgain(const QTextTable& table, int from, int to, const Paragraphs& paragraphs);
 
     QSizeF size() const { return m_size; }
+    // How far right of a room's left edge the table sits, aligned in the room as wide as given.
+    double alignedIn(double room) const;
     // Where a paragraph of the table's layout sits, in a table in a cell too.
     QPointF placeOf(const QTextTable& table, const QTextBlock& block) const;
     // A table in one of the table's cells (at any depth): its layout and where it sits; null
@@ -176,5 +177,6 @@ private:
     std::vector<double> m_widths, m_columnX, m_heights, m_rowY;
     double m_minimumWidth = 0;
     QTextOption::WrapMode m_wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
     QSizeF m_size;
 };
