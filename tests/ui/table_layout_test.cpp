@@ -494,20 +494,23 @@ class WebTablesLook : public ::testing::TestWithParam<const char*>
 
 TEST_P(WebTablesLook, LikeQts)
 {
-    SideBySide edits(GetParam(), views[0]);
-    const QImage mine = edits.ours.viewport()->grab().toImage();
-    const QImage theirs = edits.qts.viewport()->grab().toImage();
-    ASSERT_EQ(mine.size(), theirs.size());
-    const QRgb background = theirs.pixel(theirs.width() - 1, theirs.height() - 1);
-    int painted = 0, differing = 0;
-    for (int y = 0; y < theirs.height(); ++y) {
-        for (int x = 0; x < theirs.width(); ++x) {
-            painted += theirs.pixel(x, y) != background;
-            differing += mine.pixel(x, y) != theirs.pixel(x, y);
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        SideBySide edits(GetParam(), view);
+        const QImage mine = edits.ours.viewport()->grab().toImage();
+        const QImage theirs = edits.qts.viewport()->grab().toImage();
+        ASSERT_EQ(mine.size(), theirs.size());
+        const QRgb background = theirs.pixel(theirs.width() - 1, theirs.height() - 1);
+        int painted = 0, differing = 0;
+        for (int y = 0; y < theirs.height(); ++y) {
+            for (int x = 0; x < theirs.width(); ++x) {
+                painted += theirs.pixel(x, y) != background;
+                differing += mine.pixel(x, y) != theirs.pixel(x, y);
+            }
         }
+        EXPECT_GT(painted, 3000);
+        EXPECT_EQ(differing, 0);
     }
-    EXPECT_GT(painted, 3000);
-    EXPECT_EQ(differing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Web, WebTablesLook, ::testing::ValuesIn(webTables), paramName);
