@@ -3,7 +3,6 @@
 #include <QTextFormat>
 
 class QBrush;
-
 class QPainter;
 class QRectF;
 class QTextTable;

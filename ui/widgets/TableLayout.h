@@ -35,7 +35,8 @@ inline double qtCeiled(double x)
 // The places of a table's cells and of their paragraphs, worked out as Qt's own layout does for
 // the tables that the editor reads from RTF (collapsed borders, each cell's half of a border as
 // its padding, no spacing) and for those of web pages with separate borders and spacing: columns
-// of fixed widths that grow to hold a cell's widest word.
+// of fixed widths that grow to hold a cell's widest word, in percent, or of none, sharing the room
+// as Qt's layout shares it.
 // Places are from the table's top left, in Qt's steps of 1/64 pixel and its roundings, so that
 // the text sits where Qt's layout puts it.
 class TableLayout
