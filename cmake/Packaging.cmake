@@ -12,8 +12,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The SVG image plugin draws the icons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# The SVG image plugin draws the icons. The editing area uses Qt's text engine from its private
+# headers, which hold only for the Qt version built against.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-base-abi (= ${Qt6_VERSION})")
 # Fonts with the metrics of the common Windows fonts, so documents keep their layout.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fonts-liberation2 | fonts-liberation, fonts-crosextra-carlito, fonts-crosextra-caladea")

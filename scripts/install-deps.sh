@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
+    # Qt's text engine, to hand a long paragraph's text to Qt's cursors without its analysis.
+    qt6-base-private-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdg-utils
     desktop-file-utils appstream x11-utils dpkg-dev

@@ -154,7 +154,8 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const
     ensureLines(block);
     notifySize();
     // Where the layout sits and how large its lines are, as in Qt's layout.
-    if (const LongParagraph* paragraph = longParagraph(block)) {
+    if (LongParagraph* paragraph = longParagraph(block)) {
+        paragraph->readyForLineLookups(block);
         const double width = contentWidth() >= 0 ? contentWidth() : paragraph->widest();
         return {placeOf(block), QSizeF(width, paragraph->linesHeight())};
     }
@@ -413,6 +414,9 @@ bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
                 .first->second;
         paragraph.layOutNext(block);
         grown(block, paragraph);
+        // Lines left in the paragraph's own layout from when it was short would have Qt's
+        // cursors look in them rather than ask for the paragraph's place first.
+        block.layout()->clearLayout();
         laid = WithLines;
     } else if (needsOwnLayout(block)) {
         m_heights.setHeight(number, layOut(block));

@@ -384,6 +384,7 @@ void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int p
                            int removed, int added)
 {
     m_settings = std::move(settings);
+    m_lineLookups.edited(position, removed, added);
     const int delta = added - removed;
     const int laidBefore = laidLength();
     m_length += delta;

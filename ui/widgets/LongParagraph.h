@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtLineLookups.h"
+
 #include <QFont>
 #include <QTextFormat>
 #include <QTextLayout>
@@ -114,6 +116,9 @@ public:
     // Its lines are now set by `settings`.
     void edited(const QTextBlock& block, LineSettings settings, int position, int removed,
                 int added);
+    // Qt asks for the paragraph's place right before it looks for a line in the paragraph's own
+    // layout: that lookup made quick again.
+    void readyForLineLookups(const QTextBlock& block) { m_lineLookups.ready(block); }
 
 private:
     struct Laid
@@ -157,4 +162,5 @@ private:
     double m_widest = 0;
     // The layouts last used, by their slice's start and end, the most recent first.
     std::list<std::pair<std::pair<int, int>, std::unique_ptr<QTextLayout>>> m_cache;
+    QtLineLookups m_lineLookups;
 };
