@@ -1,3 +1,4 @@
+#include "CaretMoves.h"
 #include "DocumentLayout.h"
 #include "RichEdit.h"
 
@@ -138,6 +139,30 @@ TEST_P(LongParagraphs, LinesAndHitsAreWhereQtHasThem)
         EXPECT_EQ(layout->hitTest(point, Qt::FuzzyHit),
                   qts.document()->documentLayout()->hitTest(point, Qt::FuzzyHit));
     }
+}
+
+// Ctrl+Left and Ctrl+Right read only the text near the caret; they go where Qt's steps over words
+// go, over words longer than that text too.
+TEST_P(LongParagraphs, WordStepsAreQts)
+{
+    const int base = block(ours).position();
+    const int length = block(ours).length() - 1;
+    QList<int> offsets = {1, 2, length - 2, length - 1};
+    QRandomGenerator random(8);
+    for (int probe = 0; probe < 40; ++probe)
+        offsets.append(random.bounded(1, length));
+    for (const int offset : offsets) {
+        SCOPED_TRACE(offset);
+        for (const bool forward : {false, true}) {
+            QTextCursor qtCursor(qts.document());
+            qtCursor.setPosition(base + offset);
+            qtCursor.movePosition(forward ? QTextCursor::WordRight : QTextCursor::WordLeft);
+            EXPECT_EQ(wordStep(block(ours), base + offset, forward), qtCursor.position());
+        }
+    }
+    // Over the paragraph break Qt's own step goes on.
+    EXPECT_EQ(wordStep(block(ours), base, false), -1);
+    EXPECT_EQ(wordStep(block(ours), base + length, true), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LongParagraphs, ::testing::ValuesIn(longCases()),
@@ -308,15 +333,33 @@ TEST_F(LongParagraphBesideQt, KeysMoveByItsLinesAsOnQtsLayout)
     // In order: lines laid out ahead of them, where Ctrl+End goes, may differ until then.
     layout->lineSpans(ours.document()->findBlockByNumber(1));
     const std::pair<int, Qt::KeyboardModifiers> keys[] = {
-        {Qt::Key_Down, Qt::NoModifier},    {Qt::Key_Down, Qt::NoModifier},
-        {Qt::Key_Down, Qt::NoModifier},    {Qt::Key_End, Qt::NoModifier},
-        {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Home, Qt::NoModifier},
-        {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_Up, Qt::NoModifier},
-        {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_End, Qt::ControlModifier},
-        {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_Up, Qt::ShiftModifier},
-        {Qt::Key_End, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},
-        {Qt::Key_Left, Qt::NoModifier},    {Qt::Key_Left, Qt::ShiftModifier},
-        {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Right, Qt::ShiftModifier},
+        {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Left, Qt::ControlModifier},
+        {Qt::Key_Left, Qt::ControlModifier},
+        {Qt::Key_Right, Qt::ControlModifier},
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Left, Qt::ControlModifier}, // from a selection
+        {Qt::Key_Right, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::ControlModifier},
+        {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_Down, Qt::ShiftModifier},
+        {Qt::Key_Home, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Up, Qt::ShiftModifier},
+        {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_Left, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::NoModifier},
+        {Qt::Key_Right, Qt::ShiftModifier},
         {Qt::Key_Right, Qt::NoModifier},
     };
     for (const auto& [key, modifiers] : keys) {

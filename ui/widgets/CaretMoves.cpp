@@ -4,20 +4,34 @@
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
-// Characters read around the caret to step over one.
+// Characters read around the caret to step over one, and first to step over a word.
 constexpr int CharacterWindow = 64;
+constexpr int WordWindow = 256;
+// Where words end depends on the characters around: so many read beyond the caret and trusted
+// only so far from where the reading stopped.
+constexpr int WordContext = 16;
 
 bool rightToLeft(QChar c)
 {
     const QChar::Direction direction = c.direction();
     return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
            direction == QChar::DirRLO || direction == QChar::DirRLI;
+}
+
+QString textBetween(const QTextBlock& block, int from, int to)
+{
+    QTextCursor range(block);
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    return range.selectedText();
 }
 
 } // namespace
@@ -43,8 +57,34 @@ int characterStep(const QTextBlock& block, int position, bool forward)
     return step < 0 || readToTheEdge ? -1 : from + step;
 }
 
+int wordStep(const QTextBlock& block, int position, bool forward)
+{
+    const int blockStart = block.position();
+    const int blockEnd = blockStart + block.length() - 1;
+    if (position < blockStart || position > blockEnd ||
+        position == (forward ? blockEnd : blockStart))
+        return -1;
+    for (int window = WordWindow;; window *= 2) {
+        const int from = std::max(blockStart, position - (forward ? WordContext : window));
+        const int to = std::min(blockEnd, position + (forward ? window : WordContext));
+        const QString text = textBetween(block, from, to);
+        if (std::any_of(text.begin(), text.end(), rightToLeft))
+            return -1;
+        // The same step as Qt's, over the text read alone.
+        QTextLayout words(text);
+        const int local = position - from;
+        const int step = forward ? words.nextCursorPosition(local, QTextLayout::SkipWords)
+                                 : words.previousCursorPosition(local, QTextLayout::SkipWords);
+        const bool nearTheCut = forward ? to < blockEnd && step > text.size() - WordContext
+                                        : from > blockStart && step < WordContext;
+        if (!nearTheCut)
+            return from + step;
+    }
+}
+
 std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, int position, int key,
-                                                std::optional<double> goalX, double pageHeight)
+                                                bool byWords, std::optional<double> goalX,
+                                                double pageHeight)
 {
     const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,   Qt::Key_End,
                         Qt::Key_Up,   Qt::Key_Down,  Qt::Key_PageUp, Qt::Key_PageDown};
@@ -59,6 +99,14 @@ std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, in
         return CaretMove{layout.hitTest(QPointF(x, y), Qt::FuzzyHit), x};
     };
     const bool sliced = layout.laidOutInSlices(block);
+    if (byWords) {
+        const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+        const int target =
+            sliced && sideways ? wordStep(block, position, key == Qt::Key_Right) : -1;
+        if (target < 0)
+            return {};
+        return CaretMove{target, layout.lineAt(target).caretX};
+    }
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right: {

@@ -318,7 +318,9 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
 {
     auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    if (!layout || (modifiers & ~Qt::ShiftModifier))
+    const bool byWords = modifiers & Qt::ControlModifier;
+    const bool selecting = modifiers & Qt::ShiftModifier;
+    if (!layout || (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)))
         return false;
     QTextCursor cursor = textCursor();
     // Without Shift, Qt's step to the side first takes the selection away.
@@ -328,11 +330,11 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
     const std::optional<double> goalX =
         cursor.position() == m_goalPosition ? m_goalX : std::nullopt;
     const std::optional<CaretMove> move = caretMoveThroughSlices(
-        *layout, cursor.position(), event.key(), goalX, viewport()->height());
+        *layout, cursor.position(), event.key(), byWords, goalX, viewport()->height());
     if (!move)
         return false;
     cursor.setPosition(move->position,
-                       modifiers ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+                       selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     setTextCursor(cursor);
     m_goalX = move->goalX;
     m_goalPosition = move->position;
