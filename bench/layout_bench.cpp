@@ -129,6 +129,9 @@ int measure(const QString& path)
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Left); }, typed);
     const QByteArray wordLeftAfterEdit = repeated(
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Left, Qt::ControlModifier); }, typed);
+    const QByteArray wordBackAfterEdit = repeated(
+        edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Backspace, Qt::ControlModifier); },
+        typed);
     // In the middle of the text: in a cell of the table of rows.
     QTextCursor middle(edit.document());
     middle.setPosition(edit.document()->characterCount() / 2);
@@ -143,10 +146,12 @@ int measure(const QString& path)
         [&] { press(edit, Qt::Key_Home, Qt::ControlModifier); });
     std::printf("%s: a letter at the end median %s; the longest event-loop step in the %lld ms "
                 "after a letter there %lld ms; an input method's questions after one %lld ms; "
-                "Backspace there %s; Left just after a letter %s; Ctrl+Left just after one %s; a "
+                "Backspace there %s; Left just after a letter %s; Ctrl+Left just after one %s; "
+                "Ctrl+Backspace just after one %s; a "
                 "letter in the middle %s; a letter at the start %s; Down from the first line %s\n",
                 name.data(), atEnd.data(), BlinkWatchedMs, afterLetterMs, askedMs, backspace.data(),
-                leftAfterEdit.data(), wordLeftAfterEdit.data(), inMiddle.data(), atStart.data(), down.data());
+                leftAfterEdit.data(), wordLeftAfterEdit.data(), wordBackAfterEdit.data(),
+                inMiddle.data(), atStart.data(), down.data());
     return 0;
 }
 

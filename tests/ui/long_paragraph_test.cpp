@@ -462,6 +462,19 @@ TEST_F(LongParagraphBesideQt, TypingAndUndoingItAreAsOnQtsLayout)
              key(Qt::Key_Left)(edit);
              key(Qt::Key_Delete)(edit);
          }},
+        {"words taken back and forth",
+         [&](QTextEdit& edit) {
+             key(Qt::Key_Backspace, Qt::ControlModifier)(edit);
+             key(Qt::Key_Backspace, Qt::ControlModifier)(edit);
+             key(Qt::Key_Backspace)(edit);
+             key(Qt::Key_Backspace, Qt::ControlModifier)(edit);
+             key(Qt::Key_Left, Qt::ControlModifier)(edit);
+             key(Qt::Key_Delete, Qt::ControlModifier)(edit);
+             key(Qt::Key_Delete)(edit);
+             key(Qt::Key_Delete, Qt::ControlModifier)(edit);
+             type(QStringLiteral("q"))(edit);
+             key(Qt::Key_Backspace, Qt::ControlModifier)(edit);
+         }},
         {"a letter over a selection",
          [&](QTextEdit& edit) {
              for (int i = 0; i < 3; ++i)

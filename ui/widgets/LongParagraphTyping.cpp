@@ -56,6 +56,10 @@ bool LongParagraphTyping::type(QTextEdit& edit, const QKeyEvent& event)
         return this->edit(edit, Kind::Backspaces, {});
     if (event.matches(QKeySequence::Delete))
         return this->edit(edit, Kind::Deletes, {});
+    if (event.matches(QKeySequence::DeleteStartOfWord))
+        return this->edit(edit, Kind::Backspaces, {}, true);
+    if (event.matches(QKeySequence::DeleteEndOfWord))
+        return this->edit(edit, Kind::Deletes, {}, true);
     if (event.matches(QKeySequence::InsertParagraphSeparator))
         return this->edit(edit, Kind::Paragraph, {});
     if (event.matches(QKeySequence::InsertLineSeparator))
@@ -80,7 +84,7 @@ bool LongParagraphTyping::commit(QTextEdit& edit, const QInputMethodEvent& event
     return this->edit(edit, Kind::Letters, text);
 }
 
-bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letters)
+bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letters, bool byWords)
 {
     const QTextDocument& document = *edit.document();
     QTextCursor cursor = edit.textCursor();
@@ -100,9 +104,12 @@ bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letter
     if (!selection && kind == Kind::Backspaces) {
         if (from == block.position())
             return false;
-        from = characterStart(document, from, block.position());
+        from = byWords ? wordStep(block, from, false)
+                       : characterStart(document, from, block.position());
+        if (from < 0)
+            return false;
     } else if (!selection && kind == Kind::Deletes) {
-        to = characterStep(block, to, true);
+        to = byWords ? wordStep(block, to, true) : characterStep(block, to, true);
         if (to < 0)
             return false;
     }
@@ -110,12 +117,14 @@ bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letter
     // text of the same format that lay next to it in the document's store of text: letters typed
     // one after another, or characters read in one piece. Letters typed among older text lie
     // next only to each other there.
+    // A selection or a word taken goes into an undo step of its own, as where Qt takes them.
+    const bool ownStep = selection || byWords;
     const QTextCharFormat format = kind == Kind::Letters ? cursor.charFormat() : QTextCharFormat();
-    const bool goesOn = !selection && kind == m_run &&
+    const bool goesOn = !ownStep && kind == m_run &&
                         (kind == Kind::Backspaces ? to : from) == m_runPosition &&
                         format == m_runFormat;
     const bool takesLettersBack =
-        kind == Kind::Backspaces && !selection && m_run == Kind::Letters && to == m_runPosition;
+        kind == Kind::Backspaces && !ownStep && m_run == Kind::Letters && to == m_runPosition;
     int typedStart = -1;
     if (kind == Kind::Letters)
         typedStart = goesOn ? m_typedStart : from;
@@ -129,10 +138,10 @@ bool LongParagraphTyping::edit(QTextEdit& edit, Kind kind, const QString& letter
     const int blockEnd = block.position() + block.length() - 1;
     bool runCanGoOn = kind == Kind::Letters;
     if (kind == Kind::Backspaces)
-        runCanGoOn = !selection && from > std::max(block.position(), typedStart) &&
-                     oneFormat(from - 1, from);
+        runCanGoOn =
+            !ownStep && from > std::max(block.position(), typedStart) && oneFormat(from - 1, from);
     else if (kind == Kind::Deletes)
-        runCanGoOn = !selection && to < blockEnd && oneFormat(to - 1, to);
+        runCanGoOn = !ownStep && to < blockEnd && oneFormat(to - 1, to);
     m_editing = true;
     if (goesOn)
         cursor.joinPreviousEditBlock();

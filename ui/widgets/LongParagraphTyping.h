@@ -6,11 +6,11 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QTextEdit;
 
-// Letters, line and paragraph breaks, Backspace and Delete typed inside a paragraph laid out in
-// slices, put into the document here. Through Qt's text control each of them would have Qt analyse
-// the whole paragraph's text once more (its cursor and caret rectangle read the paragraph's own
-// QTextLayout), about 12 ms a megabyte; our layout lays out again only the slices that the edit
-// touched.
+// Letters, line and paragraph breaks, Backspace and Delete, with Ctrl too, typed inside a paragraph
+// laid out in slices, put into the document here. Through Qt's text control each of them would have
+// Qt analyse the whole paragraph's text once more (its cursor and caret rectangle read the
+// paragraph's own QTextLayout), about 12 ms a megabyte; our layout lays out again only the slices
+// that the edit touched.
 //
 // A run of letters, of Backspaces or of Deletes goes into one undo step, as where Qt types them.
 class LongParagraphTyping
@@ -33,7 +33,8 @@ private:
         Deletes,
         Paragraph
     };
-    bool edit(QTextEdit& edit, Kind kind, const QString& letters);
+    // Backspace and Delete take a word with `byWords`.
+    bool edit(QTextEdit& edit, Kind kind, const QString& letters, bool byWords = false);
 
     Kind m_run = Kind::None;
     // Where an edit of the same kind goes on with the run (-1: it cannot), and the format of the
