@@ -141,9 +141,9 @@ TEST_P(LongParagraphs, LinesAndHitsAreWhereQtHasThem)
     }
 }
 
-// Ctrl+Left and Ctrl+Right read only the text near the caret; they go where Qt's steps over words
-// go, over words longer than that text too.
-TEST_P(LongParagraphs, WordStepsAreQts)
+// Ctrl+Left and Ctrl+Right and a double-click read only the text near the caret; they go where
+// Qt's steps over words go and select the word Qt selects, over words longer than that text too.
+TEST_P(LongParagraphs, WordStepsAndWordsAreQts)
 {
     const int base = block(ours).position();
     const int length = block(ours).length() - 1;
@@ -159,6 +159,11 @@ TEST_P(LongParagraphs, WordStepsAreQts)
             qtCursor.movePosition(forward ? QTextCursor::WordRight : QTextCursor::WordLeft);
             EXPECT_EQ(wordStep(block(ours), base + offset, forward), qtCursor.position());
         }
+        QTextCursor qtWord(qts.document());
+        qtWord.setPosition(base + offset);
+        qtWord.select(QTextCursor::WordUnderCursor);
+        EXPECT_EQ(wordAt(block(ours), base + offset),
+                  std::make_pair(qtWord.selectionStart(), qtWord.selectionEnd()));
     }
     // Over the paragraph break Qt's own step goes on.
     EXPECT_EQ(wordStep(block(ours), base, false), -1);
@@ -369,6 +374,35 @@ TEST_F(LongParagraphBesideQt, KeysMoveByItsLinesAsOnQtsLayout)
         ASSERT_EQ(ours.textCursor().position(), qts.textCursor().position());
         ASSERT_EQ(ours.textCursor().anchor(), qts.textCursor().anchor());
     }
+}
+
+// Qt's text control selects a double-clicked word only where the paragraph's own layout has
+// the line.
+TEST_F(LongParagraphBesideQt, ADoubleClickSelectsTheWordAsOnQtsLayout)
+{
+    const QTextBlock paragraph = ours.document()->findBlockByNumber(1);
+    putCaretAt(paragraph.position());
+    ASSERT_EQ(ours.verticalScrollBar()->value(), qts.verticalScrollBar()->value());
+    const double top = qobject_cast<DocumentLayout*>(ours.document()->documentLayout())
+                           ->blockBoundingRect(paragraph)
+                           .top();
+    int words = 0;
+    for (int x = 10; x < 330; x += 23) {
+        for (const int line : {1, 4}) {
+            const QPoint point(x, int(top) + line * ours.fontMetrics().height() + 3);
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(point.x()).arg(point.y()).toStdString());
+            for (QTextEdit* edit : both())
+                QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, point);
+            ASSERT_EQ(ours.textCursor().block(), paragraph);
+            EXPECT_EQ(ours.textCursor().anchor(), qts.textCursor().anchor());
+            EXPECT_EQ(ours.textCursor().position(), qts.textCursor().position());
+            words += qts.textCursor().hasSelection();
+            // Far enough from the word not to count as a third click.
+            for (QTextEdit* edit : both())
+                QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        }
+    }
+    EXPECT_GT(words, 10);
 }
 
 TEST(LongParagraphInTheEditingArea, TheCaretStaysInViewWhileTypingAndPagingDeepInIt)

@@ -82,6 +82,31 @@ int wordStep(const QTextBlock& block, int position, bool forward)
     }
 }
 
+std::pair<int, int> wordAt(const QTextBlock& block, int position)
+{
+    const int blockStart = block.position();
+    const int blockEnd = blockStart + block.length() - 1;
+    for (int window = WordWindow;; window *= 2) {
+        const int from = std::max(blockStart, position - window);
+        const int to = std::min(blockEnd, position + window);
+        QString text = textBetween(block, from, to);
+        // Kept within one paragraph of the copy, where Qt's selection stops.
+        for (QChar& c : text)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                c = QChar::LineSeparator;
+        // Qt's own selection of a word, in a copy of the text read.
+        QTextDocument copy;
+        QTextCursor word(&copy);
+        word.insertText(text);
+        word.setPosition(position - from);
+        word.select(QTextCursor::WordUnderCursor);
+        const bool cut = (from > blockStart && word.selectionStart() < WordContext) ||
+                         (to < blockEnd && word.selectionEnd() > text.size() - WordContext);
+        if (!cut)
+            return {from + word.selectionStart(), from + word.selectionEnd()};
+    }
+}
+
 std::optional<CaretMove> caretMoveThroughSlices(const DocumentLayout& layout, int position, int key,
                                                 bool byWords, std::optional<double> goalX,
                                                 double pageHeight)

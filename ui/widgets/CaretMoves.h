@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 class DocumentLayout;
 class QTextBlock;
@@ -29,3 +30,6 @@ int characterStep(const QTextBlock& block, int position, bool forward);
 // The same for a step over a word, as Ctrl+Left and Ctrl+Right take it, reading the text near it,
 // more where the word is long; -1 at the paragraph's ends and in right-to-left text.
 int wordStep(const QTextBlock& block, int position, bool forward);
+// The word that a double-click at the position selects, as Qt selects it, by its start and end;
+// empty where there is none, as on the paragraph's last space.
+std::pair<int, int> wordAt(const QTextBlock& block, int position);

@@ -10,11 +10,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -344,6 +346,31 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
     }
     keepCaretVisible();
     return true;
+}
+
+void RichEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    selectWordInSlices(*event);
+}
+
+void RichEdit::selectWordInSlices(const QMouseEvent& event)
+{
+    const auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
+    QTextCursor cursor = textCursor();
+    if (event.button() != Qt::LeftButton || !layout || cursor.hasSelection() ||
+        !(textInteractionFlags() & Qt::TextSelectableByMouse) ||
+        !layout->laidOutInSlices(cursor.block()))
+        return;
+    const auto [start, end] = wordAt(cursor.block(), cursor.position());
+    if (start == end)
+        return;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    // As Qt offers a word selected by the mouse to the middle button.
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard->supportsSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
 }
 
 void RichEdit::showTypedCaret()

@@ -70,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -87,6 +88,8 @@ private:
     void shiftView(int dy);
     // Moves by lines and pages that Qt's own movement does not see; false for it to move.
     bool moveThroughSlices(const QKeyEvent& event);
+    // Selects the word double-clicked in a paragraph whose lines Qt's text control does not see.
+    void selectWordInSlices(const QMouseEvent& event);
     // Scrolls to the caret where Qt cannot find its line to show it.
     void keepCaretVisible();
     // Scrolls to the caret after typing that Qt's text control did not see.
