@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -32,6 +33,32 @@ QString textBetween(const QTextBlock& block, int from, int to)
     range.setPosition(from);
     range.setPosition(to, QTextCursor::KeepAnchor);
     return range.selectedText();
+}
+
+// Letters and digits of the Latin script, between which no word ends.
+bool plainLetter(QChar c)
+{
+    return c.isLetterOrNumber() && (c.unicode() < 0x80 || c.script() == QChar::Script_Latin);
+}
+
+// How far such letters run from the position, forward or back, within the paragraph.
+int lettersRunEnd(const QTextBlock& block, int position, bool forward)
+{
+    constexpr int Chunk = 4'096;
+    const int blockStart = block.position();
+    const int blockEnd = blockStart + block.length() - 1;
+    int at = position;
+    while (forward ? at < blockEnd : at > blockStart) {
+        const int from = forward ? at : std::max(blockStart, at - Chunk);
+        const int to = forward ? std::min(blockEnd, at + Chunk) : at;
+        const QString text = textBetween(block, from, to);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!plainLetter(text.at(forward ? i : text.size() - 1 - i)))
+                return at;
+            at += forward ? 1 : -1;
+        }
+    }
+    return at;
 }
 
 } // namespace
@@ -64,15 +91,20 @@ int wordStep(const QTextBlock& block, int position, bool forward)
     if (position < blockStart || position > blockEnd ||
         position == (forward ? blockEnd : blockStart))
         return -1;
+    // Within a run of letters Qt's step goes on to the run's end: it starts there as well.
+    const int run = lettersRunEnd(block, position, forward);
+    const int start = std::abs(run - position) > 2 * WordContext
+                          ? run + (forward ? -WordContext : WordContext)
+                          : position;
     for (int window = WordWindow;; window *= 2) {
-        const int from = std::max(blockStart, position - (forward ? WordContext : window));
-        const int to = std::min(blockEnd, position + (forward ? window : WordContext));
+        const int from = std::max(blockStart, start - (forward ? WordContext : window));
+        const int to = std::min(blockEnd, start + (forward ? window : WordContext));
         const QString text = textBetween(block, from, to);
         if (std::any_of(text.begin(), text.end(), rightToLeft))
             return -1;
         // The same step as Qt's, over the text read alone.
         QTextLayout words(text);
-        const int local = position - from;
+        const int local = start - from;
         const int step = forward ? words.nextCursorPosition(local, QTextLayout::SkipWords)
                                  : words.previousCursorPosition(local, QTextLayout::SkipWords);
         const bool nearTheCut = forward ? to < blockEnd && step > text.size() - WordContext
