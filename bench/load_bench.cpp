@@ -91,6 +91,7 @@ int measureClipboard()
 {
     const std::pair<const char*, std::string> documents[] = {
         {"RTF", libreOfficeStyleRtf(10'000'000)},
+        {"RTF of tables", wordTablesRtf(10'000'000)},
         {"plain text", czechPlainText(10'000'000)},
     };
     for (const auto& [kind, content] : documents) {
@@ -127,6 +128,15 @@ int measureClipboard()
                     kind, double(rtf.size()) / (1024.0 * 1024.0), copiedMs, rtfMs, intoFreshMs,
                     atEndMs, foreignMs);
     }
+    // A word processor's own RTF, twice as long as ours for the same tables.
+    const std::string tables = wordTablesRtf(10'000'000);
+    auto* offered = new QMimeData;
+    offered->setData("text/rtf", QByteArray(tables.data(), qsizetype(tables.size())));
+    QApplication::clipboard()->setMimeData(offered);
+    RichEdit fresh;
+    fresh.show();
+    std::printf("A word processor's RTF of tables, %.1f MiB, pasted into a fresh area %lld ms\n",
+                double(tables.size()) / (1024.0 * 1024.0), pastedMs(fresh));
     return 0;
 }
 

@@ -619,6 +619,54 @@ TEST(TextDocumentIo, pastesRtfAsQtPastesAFragmentOfItsDocument)
     }
 }
 
+// Into an empty text, with a paragraph format of its own or none, RTF with tables goes in
+// straight too.
+void expectPastedIntoAnEmptyTextAsAFragmentWouldBe(const QByteArray& rtf)
+{
+    for (const bool formatted : {false, true}) {
+        SCOPED_TRACE(formatted ? "into a centred, bold paragraph" : "into a plain paragraph");
+        QTextDocument fragments, ours;
+        for (QTextDocument* document : {&fragments, &ours}) {
+            if (!formatted)
+                continue;
+            QTextBlockFormat centred;
+            centred.setAlignment(Qt::AlignHCenter);
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            QTextCursor(document).setBlockFormat(centred);
+            QTextCursor(document).setBlockCharFormat(bold);
+        }
+        const std::unique_ptr<QTextDocument> read = readTextDocument(rtf);
+        QTextCursor(&fragments).insertFragment(QTextDocumentFragment(read.get()));
+        QTextCursor cursor(&ours);
+        insertTextDocument(cursor, rtf);
+        ASSERT_EQ(everyFormat(ours), everyFormat(fragments));
+        EXPECT_EQ(ours.toPlainText(), fragments.toPlainText());
+    }
+}
+
+TEST(TextDocumentIo, pastesRtfWithTablesIntoAnEmptyTextAsQtPastesAFragment)
+{
+    expectPastedIntoAnEmptyTextAsAFragmentWouldBe(
+        "{\\rtf1 \\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+        "\\pard after\\par}");
+    const std::filesystem::path corpus = BRINDLEMARK_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no RTF corpus at " << corpus;
+    int withTables = 0;
+    for (const std::filesystem::path& path : richtext::corpusRtfFiles(corpus)) {
+        const std::string read = richtext::fileBytes(path.string());
+        const QByteArray rtf(read.data(), qsizetype(read.size()));
+        if (std::filesystem::file_size(path) > 3'000'000 ||
+            !(rtf.contains("\\trowd") || rtf.contains("\\intbl")))
+            continue;
+        SCOPED_TRACE(path.lexically_relative(corpus).string());
+        ++withTables;
+        expectPastedIntoAnEmptyTextAsAFragmentWouldBe(rtf);
+    }
+    EXPECT_GT(withTables, 20);
+}
+
 TEST(TextDocumentIo, pastesTheCorpusFilesAsQtPastesFragmentsOfTheirDocuments)
 {
     const std::filesystem::path corpus = BRINDLEMARK_CORPUS_DIR;

@@ -251,8 +251,9 @@ private:
     void insertTable()
     {
         flush();
-        // Unless the file ended a paragraph there, the block before the table is Qt's.
-        if (!m_blockPending)
+        // Unless the file ended a paragraph there, the block before the table is Qt's; but for
+        // the one pasted into.
+        if (!m_blockPending && m_insertedAt < 0)
             markAsFiller(m_cursor.block());
         const QtTableInserter inserter{
             [](QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
@@ -324,8 +325,10 @@ std::unique_ptr<QTextDocument> readTextDocument(const QByteArray& bytes)
 void insertTextDocument(QTextCursor& cursor, const QByteArray& bytes)
 {
     // Qt's paste places a table by rules of its own for the paragraphs around it: text with
-    // tables goes in as a fragment of a document of its own, which copies it twice.
-    if (bytes.contains("\\trowd") || bytes.contains("\\intbl")) {
+    // tables goes in as a fragment of a document of its own, which copies it twice; but into an
+    // empty text, where the rules are those of the reading.
+    const bool tables = bytes.contains("\\trowd") || bytes.contains("\\intbl");
+    if (tables && !cursor.document()->isEmpty()) {
         const std::unique_ptr<QTextDocument> read = readTextDocument(bytes);
         cursor.insertFragment(QTextDocumentFragment(read.get()));
         return;
