@@ -5,8 +5,9 @@
 // of plain text. For each: open to painted; Ctrl+End just after it; how long the window went
 // without answering while the layout went on, and when it was done; peak memory; a letter typed at
 // the end, the window's longest step in the 2 s after one, an input method's questions after one,
-// Backspace there, Left just after a letter, a letter in the middle, a letter at the start and
-// Down from the first line, each to painted. Targets: the window answering within 100 ms
+// Backspace there, a letter being composed by an input method there, Left, Ctrl+Left and
+// Ctrl+Backspace just after a letter, a letter in the middle, a letter at the start and Down from
+// the first line, each to painted. Targets: the window answering within 100 ms
 // throughout, keystrokes within 16 ms, memory in proportion to the file.
 //
 // Run without arguments: it writes the files into a temporary folder and measures each in a fresh
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QTextCursor>
 #include <cstdio>
@@ -124,6 +126,13 @@ int measure(const QString& path)
     const qint64 askedMs = asking.elapsed();
     const QByteArray backspace = repeated(
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Backspace); }, typed);
+    // As IBus shows a letter it composes, until the letter is done or given up.
+    const auto compose = [&](const QString& text) {
+        QInputMethodEvent composing(text, {});
+        QApplication::sendEvent(&edit, &composing);
+    };
+    const QByteArray composed = repeated(
+        edit, Runs, CaseBudgetMs, [&] { compose(QStringLiteral("n")); }, [&] { compose({}); });
     // Qt's own movement, which analyses the caret's whole paragraph again after an edit.
     const QByteArray leftAfterEdit = repeated(
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Left); }, typed);
@@ -146,12 +155,13 @@ int measure(const QString& path)
         [&] { press(edit, Qt::Key_Home, Qt::ControlModifier); });
     std::printf("%s: a letter at the end median %s; the longest event-loop step in the %lld ms "
                 "after a letter there %lld ms; an input method's questions after one %lld ms; "
-                "Backspace there %s; Left just after a letter %s; Ctrl+Left just after one %s; "
+                "Backspace there %s; a letter being composed there %s; Left just after a letter "
+                "%s; Ctrl+Left just after one %s; "
                 "Ctrl+Backspace just after one %s; a "
                 "letter in the middle %s; a letter at the start %s; Down from the first line %s\n",
                 name.data(), atEnd.data(), BlinkWatchedMs, afterLetterMs, askedMs, backspace.data(),
-                leftAfterEdit.data(), wordLeftAfterEdit.data(), wordBackAfterEdit.data(),
-                inMiddle.data(), atStart.data(), down.data());
+                composed.data(), leftAfterEdit.data(), wordLeftAfterEdit.data(),
+                wordBackAfterEdit.data(), inMiddle.data(), atStart.data(), down.data());
     return 0;
 }
 

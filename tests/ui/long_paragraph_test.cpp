@@ -237,6 +237,41 @@ TEST(LongParagraphEdits, KeptLinesMatchAFreshLayout)
     }
 }
 
+// Qt reports text being composed by an input method as a change of the whole paragraph, and so a
+// new paragraph format: the lines stay for the one and are laid out again for the other.
+TEST(LongParagraphEdits, AParagraphFormatAfterAComposition)
+{
+    RichEdit edit;
+    fillWith(*edit.document(), longCases()[0]);
+    edit.resize(340, 260);
+    QTextDocument& document = *edit.document();
+    const auto& layout = *qobject_cast<DocumentLayout*>(document.documentLayout());
+    const QTextBlock paragraph = document.findBlockByNumber(1);
+    QTextCursor cursor(paragraph);
+    cursor.setPosition(paragraph.position() + 40);
+    edit.setTextCursor(cursor);
+    const auto plain = layout.lineSpans(paragraph);
+    QInputMethodEvent composing(QStringLiteral("ni"), {});
+    QApplication::sendEvent(&edit, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("ň"));
+    QApplication::sendEvent(&edit, &committed);
+    QTextBlockFormat indented;
+    indented.setLeftMargin(60);
+    cursor.mergeBlockFormat(indented);
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->setTextWidth(document.textWidth());
+    auto* fresh = new DocumentLayout(copy.get());
+    copy->setDocumentLayout(fresh);
+    // Of the lines laid out in both so far.
+    const auto kept = layout.lineSpans(paragraph);
+    const auto made = fresh->lineSpans(copy->findBlockByNumber(1));
+    const qsizetype both = std::min({kept.size(), made.size(), plain.size()});
+    ASSERT_GT(both, 10);
+    EXPECT_EQ(kept.mid(0, both), made.mid(0, both));
+    EXPECT_NE(kept.mid(0, both), plain.mid(0, both)) << "the lines are shorter";
+}
+
 // Letters keep a long paragraph in slices; a picture in it has Qt's layout of it place the
 // picture, and the paragraph is laid out whole again.
 TEST(LongParagraphEdits, APictureInItEndsTheSlices)

@@ -107,7 +107,8 @@ TEST(QtLineLookups, FindNoLineInALongParagraphWithoutAnalysingItAfterEdits)
     }
 }
 
-// While an input method composes text in the paragraph, the layout's text holds it.
+// While an input method composes text in the paragraph, the layout's text holds it, and only
+// while it does.
 TEST(QtLineLookups, TextBeingComposedIsInTheLayoutsText)
 {
     QTextEdit edit;
@@ -116,12 +117,22 @@ TEST(QtLineLookups, TextBeingComposedIsInTheLayoutsText)
     QTextCursor cursor(&document);
     cursor.insertText(words.repeated(1'000));
     const QTextBlock paragraph = document.firstBlock();
-    paragraph.layout()->setPreeditArea(20, QStringLiteral("ni"));
-    QTextCursor(&document).setPosition(20);
-    const QString expected = paragraph.text().insert(20, QStringLiteral("ni"));
-    EXPECT_EQ(engineOf(paragraph).layoutData->string, expected);
-    paragraph.layout()->setPreeditArea(-1, {});
-    cursor.insertText(QStringLiteral("a"));
-    QTextCursor(&document).setPosition(20);
-    EXPECT_EQ(engineOf(paragraph).layoutData->string, paragraph.text());
+    const auto lookedUp = [&] {
+        QTextCursor(&document).setPosition(20);
+        return engineOf(paragraph).layoutData->string;
+    };
+    const std::pair<int, QString> steps[] = {
+        {20, QStringLiteral("n")},
+        {20, QStringLiteral("ni")},
+        {-1, {}},
+        {500, QStringLiteral("ž")},
+    };
+    for (const auto& [at, composed] : steps) {
+        SCOPED_TRACE(composed.toStdString());
+        paragraph.layout()->setPreeditArea(at, composed);
+        EXPECT_EQ(lookedUp(), paragraph.text().insert(std::max(at, 0), composed));
+        cursor.setPosition(10);
+        cursor.insertText(QStringLiteral("a"));
+        EXPECT_EQ(lookedUp(), paragraph.text().insert(std::max(at, 0), composed));
+    }
 }

@@ -164,7 +164,7 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const
 
 void DocumentLayout::documentChanged(int from, int removed, int added)
 {
-    if (changedInTable(from, added))
+    if (changedInTable(from, added) || composedIn(from, removed, added))
         return;
     QTextDocument* document = this->document();
     const int count = document->blockCount();
@@ -413,6 +413,7 @@ bool DocumentLayout::ensureLaidOut(const QTextBlock& block) const
                                                         m_heights.height(number) / length))
                 .first->second;
         paragraph.layOutNext(block);
+        paragraph.noteComposition(block);
         grown(block, paragraph);
         // Lines left in the paragraph's own layout from when it was short would have Qt's
         // cursors look in them rather than ask for the paragraph's place first.

@@ -151,6 +151,10 @@ private:
     // in the paragraph's own layout: drawn over the text at the caret.
     void drawComposition(QPainter* painter, const PaintContext& context,
                          const QTextBlock& block) const;
+    // A change that only set the text an input method composes in a paragraph laid out in
+    // slices, which Qt reports as a change of all of the paragraph: its lines stay, and the
+    // composition is drawn over them.
+    bool composedIn(int from, int removed, int added);
     // The position at a point in a paragraph of the root frame, laid out.
     int hitInBlock(const QTextBlock& block, QPointF point, Qt::HitTestAccuracy accuracy) const;
     void notifySize() const;

@@ -108,6 +108,20 @@ void DocumentLayout::drawCaret(QPainter* painter, const QTextLayout& layout, int
         layout.drawCursor(painter, origin, position, width);
 }
 
+bool DocumentLayout::composedIn(int from, int removed, int added)
+{
+    const QTextBlock block = document()->findBlock(from);
+    LongParagraph* paragraph = removed == added && from == block.position() &&
+                                       added == block.length() && heightKnown(block)
+                                   ? longParagraph(block)
+                                   : nullptr;
+    if (!paragraph || !paragraph->noteComposition(block))
+        return false;
+    const double top = frameMargins().top + m_heights.top(block.blockNumber());
+    emit update(QRectF(0, top, Unbounded, m_heights.height(block.blockNumber())));
+    return true;
+}
+
 void DocumentLayout::drawComposition(QPainter* painter, const PaintContext& context,
                                      const QTextBlock& block) const
 {

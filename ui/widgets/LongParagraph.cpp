@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -380,11 +381,19 @@ void LongParagraph::keepLayouts(int before, int past, int delta)
     });
 }
 
+bool LongParagraph::noteComposition(const QTextBlock& block)
+{
+    const QTextLayout& own = *block.layout();
+    Composition now{own.preeditAreaPosition(), own.preeditAreaText(), own.formats()};
+    return !(std::exchange(m_composition, std::move(now)) == m_composition);
+}
+
 void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int position,
                            int removed, int added)
 {
     m_settings = std::move(settings);
     m_lineLookups.edited(position, removed, added);
+    noteComposition(block);
     const int delta = added - removed;
     const int laidBefore = laidLength();
     m_length += delta;

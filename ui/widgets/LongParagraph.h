@@ -119,6 +119,9 @@ public:
     // Qt asks for the paragraph's place right before it looks for a line in the paragraph's own
     // layout: that lookup made quick again.
     void readyForLineLookups(const QTextBlock& block) { m_lineLookups.ready(block); }
+    // Takes note of the text an input method is composing in the paragraph, which Qt keeps in
+    // the paragraph's own layout: whether it is other than noted before. Each edit notes it too.
+    bool noteComposition(const QTextBlock& block);
 
 private:
     struct Laid
@@ -163,4 +166,12 @@ private:
     // The layouts last used, by their slice's start and end, the most recent first.
     std::list<std::pair<std::pair<int, int>, std::unique_ptr<QTextLayout>>> m_cache;
     QtLineLookups m_lineLookups;
+    struct Composition
+    {
+        int position = -1;
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+        bool operator==(const Composition&) const = default;
+    };
+    Composition m_composition;
 };

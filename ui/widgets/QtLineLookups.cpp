@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 // The one way to give a paragraph's layout its text without analysing it: Qt's own text engine.
 #include <private/qtextengine_p.h>
 
@@ -29,12 +30,7 @@ void QtLineLookups::ready(const QTextBlock& block)
     QTextEngine& engine = *layout.engine();
     if (engine.layoutData)
         return;
-    // Text being composed by an input method is part of the layout's text: Qt puts it in.
-    if (!layout.preeditAreaText().isEmpty()) {
-        m_known = false;
-        engine.validate();
-        return;
-    }
+    m_text.remove(m_composedAt, std::exchange(m_composedLength, 0));
     const int length = block.length() - 1;
     if (m_known) {
         const int keptStart = std::min({m_keptStart, length, int(m_text.size())});
@@ -53,6 +49,11 @@ void QtLineLookups::ready(const QTextBlock& block)
         m_text = block.text();
     m_known = true;
     m_keptStart = m_keptEnd = m_length = length;
+    if (const QString composed = layout.preeditAreaText(); !composed.isEmpty()) {
+        m_composedAt = layout.preeditAreaPosition();
+        m_composedLength = int(composed.size());
+        m_text.insert(m_composedAt, composed);
+    }
     // As Qt's own engine does for a paragraph, the text shared rather than copied.
     engine.layoutData = new QTextEngine::LayoutData();
     engine.layoutData->string = m_text;

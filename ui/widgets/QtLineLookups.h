@@ -29,4 +29,7 @@ private:
     int m_keptStart = 0;
     int m_keptEnd = 0;
     int m_length = 0;
+    // Text that an input method is composing, which the layout's text holds at its place too.
+    int m_composedAt = 0;
+    int m_composedLength = 0;
 };
