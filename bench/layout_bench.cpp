@@ -5,10 +5,11 @@
 // of plain text. For each: open to painted; Ctrl+End just after it; how long the window went
 // without answering while the layout went on, and when it was done; peak memory; a letter typed at
 // the end, the window's longest step in the 2 s after one, an input method's questions after one,
-// Backspace there, a letter being composed by an input method there, Left, a click, Ctrl+Left
-// and Ctrl+Backspace just after a letter, a letter in the middle, a letter at the start and Down
-// from the first line, each to painted. Targets: the window answering within 100 ms throughout,
-// keystrokes within 16 ms, memory in proportion to the file.
+// Backspace there, a letter being composed by an input method there, Left and a click just after
+// a letter, the pointer moved over the text, Ctrl+Left and Ctrl+Backspace just after a letter, a
+// letter in the middle, a letter at the start and Down from the first line, each to painted.
+// Targets: the window answering within 100 ms throughout, keystrokes within 16 ms, memory in
+// proportion to the file.
 //
 // Run without arguments: it writes the files into a temporary folder and measures each in a fresh
 // process of its own.
@@ -148,6 +149,17 @@ int measure(const QString& path)
         }
     };
     const QByteArray clickAfterEdit = repeated(edit, Runs, CaseBudgetMs, click, typed);
+    // The pointer moved over the text, no button held.
+    int step = 0;
+    const QByteArray hover = repeated(
+        edit, Runs, CaseBudgetMs,
+        [&] {
+            const QPointF at(10.0 + 7 * (++step % 50), edit.viewport()->height() / 2.0);
+            QMouseEvent event(QEvent::MouseMove, at, edit.viewport()->mapToGlobal(at), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(edit.viewport(), &event);
+        },
+        [] {});
     const QByteArray wordLeftAfterEdit = repeated(
         edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Left, Qt::ControlModifier); }, typed);
     const QByteArray wordBackAfterEdit = repeated(
@@ -168,11 +180,12 @@ int measure(const QString& path)
     std::printf("%s: a letter at the end median %s; the longest event-loop step in the %lld ms "
                 "after a letter there %lld ms; an input method's questions after one %lld ms; "
                 "Backspace there %s; a letter being composed there %s; Left just after a letter "
-                "%s; a click just after one %s; Ctrl+Left just after one %s; "
+                "%s; a click just after one %s; the pointer moved over the text %s; Ctrl+Left just "
+                "after one %s; "
                 "Ctrl+Backspace just after one %s; a "
                 "letter in the middle %s; a letter at the start %s; Down from the first line %s\n",
                 name.data(), atEnd.data(), BlinkWatchedMs, afterLetterMs, askedMs, backspace.data(),
-                composed.data(), leftAfterEdit.data(), clickAfterEdit.data(),
+                composed.data(), leftAfterEdit.data(), clickAfterEdit.data(), hover.data(),
                 wordLeftAfterEdit.data(), wordBackAfterEdit.data(), inMiddle.data(), atStart.data(),
                 down.data());
     return 0;

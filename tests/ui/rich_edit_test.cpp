@@ -252,6 +252,36 @@ TEST_F(RichEditTest, ReadOnlyTextCanStillBeSelectedWithTheKeyboard)
     EXPECT_EQ(edit.toPlainText(), "text");
 }
 
+// Moves of the pointer without a button are not Qt's text control's business here; with the
+// button held they select.
+TEST(RichEditSelection, DraggingSelectsAndMovingWithoutAButtonChangesNothing)
+{
+    RichEdit edit;
+    edit.resize(400, 200);
+    edit.setPlainText("první řádek textu\ndruhý řádek textu");
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QWidget& viewport = *edit.viewport();
+    const QPoint first =
+        edit.cursorRect(QTextCursor(edit.document()->findBlockByNumber(0))).center();
+    QTextCursor second(edit.document()->findBlockByNumber(1));
+    second.movePosition(QTextCursor::EndOfBlock);
+    const QPoint last = edit.cursorRect(second).center();
+    const auto move = [&](QPoint to, Qt::MouseButtons buttons) {
+        QMouseEvent event(QEvent::MouseMove, to, viewport.mapToGlobal(to), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &event);
+    };
+    QTest::mouseClick(&viewport, Qt::LeftButton, {}, first);
+    move(last, Qt::NoButton);
+    EXPECT_FALSE(edit.textCursor().hasSelection());
+    QTest::mousePress(&viewport, Qt::LeftButton, {}, first);
+    move(last, Qt::LeftButton);
+    QTest::mouseRelease(&viewport, Qt::LeftButton, {}, last);
+    EXPECT_EQ(edit.textCursor().selectedText(),
+              QStringLiteral("první řádek textu\u2029druhý řádek textu"));
+}
+
 TEST(RichEditSelection, IsNotShownWhileTheAreaLacksTheFocus)
 {
     // Given a window with the editing area and another control, and coloured text selected

@@ -79,21 +79,22 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
         const QTextBlock after =
             table ? document()->findBlock(table->lastPosition() + 1) : QTextBlock();
         if (block != above && hiddenAfterTable(after) &&
-            point.y() <= blockBoundingRect(after).bottom())
+            point.y() <= linesRect(after).bottom())
             return hitInBlock(after, point, accuracy);
     }
     ensureLines(block);
+    QTextTable* table = tableOf(block);
+    const int hit =
+        table ? tableHitTest(*table, point, accuracy) : hitInBlock(block, point, accuracy);
     notifySize();
-    if (QTextTable* table = tableOf(block))
-        return tableHitTest(*table, point, accuracy);
-    return hitInBlock(block, point, accuracy);
+    return hit;
 }
 
 int DocumentLayout::hitInBlock(const QTextBlock& block, QPointF point,
                                Qt::HitTestAccuracy accuracy) const
 {
     const QPointF local = point - placeOf(block);
-    const QRectF lines = blockBoundingRect(block).translated(-placeOf(block));
+    const QRectF lines = linesRect(block).translated(-placeOf(block));
     // Off the lines, as in Qt: the space above a paragraph and below its lines gives the start
     // of the paragraph after it; no character is exactly there.
     const bool above = local.y() < 0;
@@ -151,11 +152,17 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const
 {
     if (!block.isValid() || block.document() != document())
         return {};
-    ensureLines(block);
-    notifySize();
-    // Where the layout sits and how large its lines are, as in Qt's layout.
-    if (LongParagraph* paragraph = longParagraph(block)) {
+    const QRectF rect = linesRect(block);
+    if (LongParagraph* paragraph = longParagraph(block))
         paragraph->readyForLineLookups(block);
+    notifySize();
+    return rect;
+}
+
+QRectF DocumentLayout::linesRect(const QTextBlock& block) const
+{
+    ensureLines(block);
+    if (const LongParagraph* paragraph = longParagraph(block)) {
         const double width = contentWidth() >= 0 ? contentWidth() : paragraph->widest();
         return {placeOf(block), QSizeF(width, paragraph->linesHeight())};
     }
@@ -241,7 +248,6 @@ DocumentLayout::Line DocumentLayout::lineAt(int position) const
     if (LongParagraph* paragraph = longParagraph(block)) {
         paragraph->layOutToPosition(block, relative);
         grown(block, *paragraph);
-        notifySize();
         const int index = paragraph->sliceHolding(relative);
         const LongParagraph::Slice slice = paragraph->slice(index);
         layout = &paragraph->layoutOf(block, index);
@@ -249,18 +255,21 @@ DocumentLayout::Line DocumentLayout::lineAt(int position) const
         start += slice.start;
         lineCount = slice.lineCount;
     }
-    if (lineCount == 0)
-        return {position, position, QRectF(at, QSizeF(1, 1)), at.x()};
-    QTextLine line = layout->lineAt(lineCount - 1);
-    for (int i = 0; i < lineCount - 1; ++i) {
-        if (layout->lineAt(i).textStart() + layout->lineAt(i).textLength() > position - start) {
-            line = layout->lineAt(i);
-            break;
+    Line found{position, position, QRectF(at, QSizeF(1, 1)), at.x()};
+    if (lineCount > 0) {
+        QTextLine line = layout->lineAt(lineCount - 1);
+        for (int i = 0; i < lineCount - 1; ++i) {
+            if (layout->lineAt(i).textStart() + layout->lineAt(i).textLength() > position - start) {
+                line = layout->lineAt(i);
+                break;
+            }
         }
+        const int lineStart = start + line.textStart();
+        found = {lineStart, lineStart + line.textLength(), line.rect().translated(at),
+                 at.x() + line.cursorToX(position - start)};
     }
-    const int lineStart = start + line.textStart();
-    return {lineStart, lineStart + line.textLength(), line.rect().translated(at),
-            at.x() + line.cursorToX(position - start)};
+    notifySize();
+    return found;
 }
 
 QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) const
@@ -278,7 +287,6 @@ QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) co
         return lineSpans(*block.layout());
     paragraph->layOutAll(block);
     grown(block, *paragraph);
-    notifySize();
     QList<std::pair<int, int>> spans;
     for (int i = 0; i < paragraph->sliceCount(); ++i) {
         const LongParagraph::Slice slice = paragraph->slice(i);
@@ -286,6 +294,7 @@ QList<std::pair<int, int>> DocumentLayout::lineSpans(const QTextBlock& block) co
              lineSpans(paragraph->layoutOf(block, i), slice.lineCount))
             spans.append({slice.start + start, length});
     }
+    notifySize();
     return spans;
 }
 

@@ -157,7 +157,11 @@ private:
     bool composedIn(int from, int removed, int added);
     // The position at a point in a paragraph of the root frame, laid out.
     int hitInBlock(const QTextBlock& block, QPointF point, Qt::HitTestAccuracy accuracy) const;
+    // Tells of a change of the document's size: last in what it is called from, as QTextEdit may
+    // have the document laid out anew at once, its paragraphs' entries and slices replaced.
     void notifySize() const;
+    // Where the block's layout sits and how large its lines are, as in Qt's layout; laid out.
+    QRectF linesRect(const QTextBlock& block) const;
 
     // Tables, laid out by DocumentLayoutTables.cpp. The top-level table that holds the block.
     QTextTable* tableOf(const QTextBlock& block) const;

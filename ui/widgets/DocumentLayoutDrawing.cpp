@@ -50,7 +50,7 @@ void DocumentLayout::drawBlock(QPainter* painter, const PaintContext& context,
     }
     if (format.hasProperty(QTextFormat::BackgroundBrush)) {
         const QTextLayout* layout = block.layout();
-        painter->fillRect(paragraph ? blockBoundingRect(block)
+        painter->fillRect(paragraph ? linesRect(block)
                                     : layout->boundingRect().translated(layout->position()),
                           format.background());
     }

@@ -215,7 +215,7 @@ int DocumentLayout::tableHitTest(QTextTable& table, QPointF point,
     // Qt's layout.
     const QTextBlock after = document()->findBlock(table.lastPosition() + 1);
     const bool beside = point.x() < origin.x() || point.x() > origin.x() + layout->size().width();
-    const QRectF lines = blockBoundingRect(after);
+    const QRectF lines = linesRect(after);
     if (beside && point.y() >= lines.top() - after.blockFormat().topMargin() &&
         point.y() <= lines.bottom()) {
         if (point.y() >= lines.top())

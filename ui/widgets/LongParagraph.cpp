@@ -385,7 +385,9 @@ bool LongParagraph::noteComposition(const QTextBlock& block)
 {
     const QTextLayout& own = *block.layout();
     Composition now{own.preeditAreaPosition(), own.preeditAreaText(), own.formats()};
-    return !(std::exchange(m_composition, std::move(now)) == m_composition);
+    const bool changed = now != m_composition;
+    m_composition = std::move(now);
+    return changed;
 }
 
 void LongParagraph::edited(const QTextBlock& block, LineSettings settings, int position,

@@ -7,10 +7,10 @@ class QKeyEvent;
 class QTextEdit;
 
 // Letters, line and paragraph breaks, Backspace and Delete, with Ctrl too, typed inside a paragraph
-// laid out in slices, put into the document here. Through Qt's text control each of them would have
-// Qt analyse the whole paragraph's text once more (its cursor and caret rectangle read the
-// paragraph's own QTextLayout), about 12 ms a megabyte; our layout lays out again only the slices
-// that the edit touched.
+// laid out in slices, put into the document here. Through Qt's text control each of them would cost
+// a pass over the whole paragraph's text: Qt's steps over characters and words analyse all of it,
+// and its caret, looked for after each edit, needs the text given back to the paragraph's own
+// layout (QtLineLookups). Our layout lays out again only the slices that the edit touched.
 //
 // A run of letters, of Backspaces or of Deletes goes into one undo step, as where Qt types them.
 class LongParagraphTyping

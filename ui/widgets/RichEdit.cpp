@@ -348,6 +348,16 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
     return true;
 }
 
+void RichEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    // At each move of the pointer with no button held, Qt's text control looks through every
+    // paragraph for a check box under it (a tenth of a second in 200 MB of short lines). Our
+    // texts show no links to hover, and a check box still toggles when clicked.
+    if (event->buttons() == Qt::NoButton)
+        return;
+    QTextEdit::mouseMoveEvent(event);
+}
+
 void RichEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTextEdit::mouseDoubleClickEvent(event);
