@@ -3,9 +3,8 @@
 #include "BusyCursor.h"
 #include "CaretMoves.h"
 #include "DocumentLayout.h"
+#include "FittingLayout.h"
 #include "LongParagraphInputMethod.h"
-#include "QtPictures.h"
-#include "SelectionMimeData.h"
 #include "TextDocumentIo.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,31 +14,16 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
-#include <QTextLayout>
 #include <cmath>
 #include <optional>
 
 namespace {
-
-const auto& RtfFormats = SelectionMimeData::RtfFormats;
-const QString& HtmlFormat = SelectionMimeData::HtmlFormat;
-const QString PlainTextFormat = QStringLiteral("text/plain");
-
-// Characters that Qt lays out well within 100 ms on a slow machine.
-constexpr int QuickLayoutLength = 100'000;
-
-bool hasRtf(const QMimeData& data)
-{
-    return data.hasFormat(RtfFormats[0]) || data.hasFormat(RtfFormats[1]);
-}
 
 bool insertsText(const QKeyEvent& event)
 {
@@ -48,82 +32,6 @@ bool insertsText(const QKeyEvent& event)
     const QString text = event.text();
     return !text.isEmpty() && text.front().isPrint();
 }
-
-// Stands in for the document's layout while a large paste goes in. Qt lays out an inserted range
-// at once, which freezes the window for seconds at this size; a fresh layout of the whole
-// document afterwards goes on lazily, as after opening a file.
-class PausedLayout : public QAbstractTextDocumentLayout
-{
-public:
-    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
-    void draw(QPainter*, const PaintContext&) override {}
-    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
-    int pageCount() const override { return 1; }
-    QSizeF documentSize() const override { return {}; }
-    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
-    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
-
-protected:
-    void documentChanged(int, int, int) override {}
-};
-
-// Whether text that came in may hold a table: its frame marks (U+FDD0 and U+FDD1) or, in much of
-// it, anything.
-bool bringsTables(const QTextDocument& document, int from, int added)
-{
-    constexpr int LookedThrough = 4'096;
-    if (added > LookedThrough)
-        return true;
-    for (int at = from; at < from + added; ++at) {
-        const char16_t c = document.characterAt(at).unicode();
-        if (c == 0xFDD0 || c == 0xFDD1)
-            return true;
-    }
-    return false;
-}
-
-bool onOurLayout(QTextDocument& document)
-{
-    return qobject_cast<DocumentLayout*>(document.documentLayout()) != nullptr;
-}
-
-// Our layout where it lays the document out as Qt's would, Qt's where a table of another kind is.
-// Set directly, in place of the layout before, so that Qt makes no layout of its own in between:
-// it would lay out at once the paragraphs at the start, however long.
-void setFittingLayout(QTextDocument& document, const QVariant& cursorWidth)
-{
-    document.setDocumentLayout(DocumentLayout::laysOut(document) ? new DocumentLayout(&document)
-                                                                 : nullptr);
-    if (cursorWidth.isValid())
-        document.documentLayout()->setProperty("cursorWidth", cursorWidth);
-}
-
-// The same after an edit, which may bring or take tables.
-void useFittingLayout(QTextDocument& document)
-{
-    QAbstractTextDocumentLayout* current = document.documentLayout();
-    const bool ours = qobject_cast<DocumentLayout*>(current) != nullptr;
-    if (dynamic_cast<PausedLayout*>(current) || DocumentLayout::laysOut(document) == ours)
-        return;
-    setFittingLayout(document, current->property("cursorWidth"));
-}
-
-class LayoutPause
-{
-public:
-    explicit LayoutPause(QTextDocument& document)
-        : m_document(document), m_cursorWidth(document.documentLayout()->property("cursorWidth"))
-    {
-        m_document.setDocumentLayout(new PausedLayout(&m_document));
-    }
-    ~LayoutPause() { setFittingLayout(m_document, m_cursorWidth); }
-    LayoutPause(const LayoutPause&) = delete;
-    LayoutPause& operator=(const LayoutPause&) = delete;
-
-private:
-    QTextDocument& m_document;
-    const QVariant m_cursorWidth;
-};
 
 } // namespace
 
@@ -502,73 +410,4 @@ void RichEdit::paintEvent(QPaintEvent* event)
     context.palette = palette();
     context.clip = clip;
     document()->documentLayout()->draw(&painter, context);
-}
-
-bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
-{
-    // Asks only which formats are there: this runs at every idle moment and must not fetch data.
-    return hasRtf(*source) || source->hasFormat(HtmlFormat) || source->hasFormat(PlainTextFormat);
-}
-
-QMimeData* RichEdit::createMimeDataFromSelection() const
-{
-    const BusyCursor busy;
-    return new SelectionMimeData(textCursor().selection());
-}
-
-void RichEdit::insertFromMimeData(const QMimeData* source)
-{
-    const BusyCursor busy;
-    // What we copied ourselves goes in as it was copied. Else the richest format offered wins:
-    // RTF, then HTML, else plain text.
-    if (const auto* own = qobject_cast<const SelectionMimeData*>(source))
-        insertWithinLimit(own->selection(), own->text().size());
-    else if (hasRtf(*source)) {
-        const QByteArray rtf =
-            source->data(source->hasFormat(RtfFormats[0]) ? RtfFormats[0] : RtfFormats[1]);
-        // At most as many characters as bytes.
-        insertWithinLimit(rtf.size(),
-                          [&](QTextCursor& cursor) { insertTextDocument(cursor, rtf); });
-    } else if (source->hasFormat(HtmlFormat)) {
-        const auto pasted = QTextDocumentFragment::fromHtml(source->html(), document());
-        insertWithinLimit(pasted, pasted.toPlainText().size());
-    } else if (source->hasFormat(PlainTextFormat)) {
-        // Far faster than a fragment of it: the text goes in as it is, in the current format.
-        const QString text = source->text();
-        insertWithinLimit(text.size(), [&](QTextCursor& cursor) { cursor.insertText(text); });
-    }
-}
-
-void RichEdit::insertWithinLimit(const QTextDocumentFragment& fragment, qint64 length)
-{
-    insertWithinLimit(length, [&](QTextCursor& cursor) { cursor.insertFragment(fragment); });
-}
-
-void RichEdit::insertWithinLimit(qint64 length, const std::function<void(QTextCursor&)>& insert)
-{
-    const qint64 room = qMax<qint64>(this->room(), 0);
-    const bool large = length > QuickLayoutLength;
-    QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
-    {
-        std::optional<LayoutPause> pause;
-        if (large)
-            pause.emplace(*document());
-        // One edit block: one undo undoes the paste, cut included.
-        cursor.beginEditBlock();
-        insert(cursor);
-        if (cursor.position() - start > room) {
-            QApplication::beep();
-            const int end = cursor.position();
-            cursor.setPosition(int(start + room));
-            cursor.setPosition(end, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-        cursor.endEditBlock();
-    }
-    showPictures(*document());
-    // The area's own cursor has moved on with the text. Showing it where Qt's layout has not got
-    // to yet would lay out all the text before it at once; ours places it at once.
-    if (!large || onOurLayout(*document()) || cursor.position() <= QuickLayoutLength)
-        ensureCursorVisible();
 }
