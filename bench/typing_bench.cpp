@@ -2,8 +2,12 @@
 // LibreOffice RTF and of plain text: a letter, Enter, Backspace and Ctrl+V of one line, each from
 // the key to the text painted, with the caret at the start, in the middle and at the end of the
 // text, each change undone before the next run. Then, per file: Open to painted, Ctrl+End just
-// after it, PageDown from the top, select all and Delete, and the undo of that, each to painted.
+// after it, PageDown from the top, Shift+Down with the first half of the text selected, select
+// all, Delete of it and the undo of that, each to painted.
 // Target: every keystroke painted within 16 ms (one frame).
+//
+// On X (QT_QPA_PLATFORM=xcb, a display at hand) every change of the selection is also offered to
+// the middle button, which offscreen has none of.
 //
 // Each case runs 40 times, or fewer when its time budget is spent first (the slow cases of the
 // large files), and then says how many. Run without arguments: it writes the files into a
@@ -90,15 +94,28 @@ int measure(const QString& path)
         std::printf("%s\n", line.data());
     }
 
+    const auto selectFirstHalf = [&] {
+        placeCaret(edit, 0);
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(length / 2, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+        settle();
+    };
+    selectFirstHalf();
+    const QByteArray extended = repeated(
+        edit, Runs, CaseBudgetMs, [&] { press(edit, Qt::Key_Down, Qt::ShiftModifier); },
+        selectFirstHalf);
     placeCaret(edit, 0);
-    const qint64 deletedMs = toPaintedMs(edit, [&] {
-        press(edit, Qt::Key_A, Qt::ControlModifier);
-        press(edit, Qt::Key_Delete);
-    });
+    const qint64 allSelectedMs =
+        toPaintedMs(edit, [&] { press(edit, Qt::Key_A, Qt::ControlModifier); });
+    const qint64 deletedMs = toPaintedMs(edit, [&] { press(edit, Qt::Key_Delete); });
     settle();
     const qint64 undoneMs = toPaintedMs(edit, [&] { press(edit, Qt::Key_Z, Qt::ControlModifier); });
-    std::printf("%s: select all and Delete %lld ms; its undo %lld ms\n", name.data(), deletedMs,
-                undoneMs);
+    std::printf("%s: Shift+Down with half the text selected median %s; select all %lld ms, its "
+                "Delete %lld ms, the undo of that %lld ms (%s)\n",
+                name.data(), extended.data(), allSelectedMs, deletedMs, undoneMs,
+                QApplication::clipboard()->supportsSelection() ? "on X, with a middle button"
+                                                               : "offscreen");
     return 0;
 }
 

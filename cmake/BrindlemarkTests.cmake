@@ -4,12 +4,21 @@ include(GoogleTest)
 set(BRINDLEMARK_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH
     "Folder of real-world RTF files with reference readings (optional)")
 
-# brindlemark_add_test(NAME name SOURCES ... LIBS ... [WIDGET] [LABEL unit|widget|system])
+# brindlemark_add_test(NAME name SOURCES ... LIBS ... [WIDGET|X11] [LABEL unit|widget|system])
 # One executable per test file. WIDGET tests run under the program's application object on the
-# offscreen platform.
+# offscreen platform, X11 tests the same on an X server of their own.
 function(brindlemark_add_test)
-    cmake_parse_arguments(ARG "WIDGET" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
-    if(ARG_WIDGET)
+    cmake_parse_arguments(ARG "WIDGET;X11" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+    if(ARG_X11)
+        add_executable(${ARG_NAME} ${ARG_SOURCES}
+            ${PROJECT_SOURCE_DIR}/tests/support/widget_test_main.cpp)
+        target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} brindlemark_widgets Qt6::Widgets
+            GTest::gtest GTest::gmock brindlemark_warnings)
+        set_target_properties(${ARG_NAME} PROPERTIES
+            CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/run-on-xvfb.sh)
+        set(env "")
+        set(label widget)
+    elseif(ARG_WIDGET)
         add_executable(${ARG_NAME} ${ARG_SOURCES}
             ${PROJECT_SOURCE_DIR}/tests/support/widget_test_main.cpp)
         target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} brindlemark_widgets Qt6::Widgets

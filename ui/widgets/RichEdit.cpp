@@ -9,7 +9,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextFrame>
@@ -217,6 +217,9 @@ void RichEdit::keyPressEvent(QKeyEvent* event)
         QApplication::beep();
         return;
     }
+    const QScopedValueRollback offering(m_offeringToMiddleButton,
+                                        !event->matches(QKeySequence::Copy) &&
+                                            !event->matches(QKeySequence::Cut));
     const bool editable = textInteractionFlags() & Qt::TextEditable;
     if (editable && m_typing.type(*this, *event))
         showTypedCaret();
@@ -246,6 +249,8 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
     cursor.setPosition(move->position,
                        selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     setTextCursor(cursor);
+    if (selecting)
+        offerSelectionToMiddleButton();
     m_goalX = move->goalX;
     m_goalPosition = move->position;
     if (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown) {
@@ -266,8 +271,15 @@ void RichEdit::mouseMoveEvent(QMouseEvent* event)
     QTextEdit::mouseMoveEvent(event);
 }
 
+void RichEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QScopedValueRollback offering(m_offeringToMiddleButton, true);
+    QTextEdit::mouseReleaseEvent(event);
+}
+
 void RichEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const QScopedValueRollback offering(m_offeringToMiddleButton, true);
     QTextEdit::mouseDoubleClickEvent(event);
     selectWordInSlices(*event);
 }
@@ -286,9 +298,7 @@ void RichEdit::selectWordInSlices(const QMouseEvent& event)
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
-    // As Qt offers a word selected by the mouse to the middle button.
-    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard->supportsSelection())
-        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    offerSelectionToMiddleButton();
 }
 
 void RichEdit::showTypedCaret()

@@ -72,6 +72,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -91,6 +92,8 @@ private:
     bool moveThroughSlices(const QKeyEvent& event);
     // Selects the word double-clicked in a paragraph whose lines Qt's text control does not see.
     void selectWordInSlices(const QMouseEvent& event);
+    // Gives the middle button the selection made where Qt does not see it.
+    void offerSelectionToMiddleButton();
     // Scrolls to the caret where Qt cannot find its line to show it.
     void keepCaretVisible();
     // Scrolls to the caret after typing that Qt's text control did not see.
@@ -116,4 +119,7 @@ private:
     bool m_tablesMayHaveChanged = false;
     qsizetype m_tableCount = 0;
     QMenu* m_popupMenu = nullptr;
+    // While Qt's text control handles a key or a click, after which it offers the selection to
+    // the middle button, but neither copies nor drags.
+    bool m_offeringToMiddleButton = false;
 };

@@ -1,6 +1,3 @@
-// What the editing area gives to the clipboard, to drags and to the middle button, and what it
-// takes from them.
-
 #include "BusyCursor.h"
 #include "FittingLayout.h"
 #include "QtPictures.h"
@@ -9,16 +6,20 @@
 #include "TextDocumentIo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <optional>
 
+// What the editing area gives to the clipboard, to drags and to the middle button, and what it
+// takes from them.
+
 namespace {
 
 const auto& RtfFormats = SelectionMimeData::RtfFormats;
 const QString& HtmlFormat = SelectionMimeData::HtmlFormat;
-const QString PlainTextFormat = QStringLiteral("text/plain");
+const QString& PlainTextFormat = SelectionMimeData::PlainTextFormat;
 
 bool hasRtf(const QMimeData& data)
 {
@@ -35,8 +36,18 @@ bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
 
 QMimeData* RichEdit::createMimeDataFromSelection() const
 {
+    if (m_offeringToMiddleButton)
+        return new SelectionMimeData(textCursor());
     const BusyCursor busy;
     return new SelectionMimeData(textCursor().selection());
+}
+
+void RichEdit::offerSelectionToMiddleButton()
+{
+    // As Qt offers what its own moves and clicks select.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && textCursor().hasSelection())
+        clipboard->setMimeData(new SelectionMimeData(textCursor()), QClipboard::Selection);
 }
 
 void RichEdit::insertFromMimeData(const QMimeData* source)

@@ -3,17 +3,26 @@
 #include "BusyCursor.h"
 #include "TextDocumentIo.h"
 
-#include <QTextCursor>
 #include <QTextDocument>
 
 const QString SelectionMimeData::RtfFormats[2] = {QStringLiteral("text/rtf"),
                                                   QStringLiteral("application/rtf")};
 const QString SelectionMimeData::HtmlFormat = QStringLiteral("text/html");
+const QString SelectionMimeData::PlainTextFormat = QStringLiteral("text/plain");
 
 SelectionMimeData::SelectionMimeData(const QTextDocumentFragment& selection)
-    : m_selection(selection)
+    : m_selection(selection), m_text(selection.toPlainText())
 {
-    setText(selection.toPlainText());
+}
+
+SelectionMimeData::SelectionMimeData(const QTextCursor& range) : m_range(range) {}
+
+const QTextDocumentFragment& SelectionMimeData::selection() const
+{
+    // A closed document leaves the range without text.
+    if (!m_selection)
+        m_selection = m_range.isNull() ? QTextDocumentFragment() : m_range.selection();
+    return *m_selection;
 }
 
 bool SelectionMimeData::hasFormat(const QString& format) const
@@ -23,14 +32,21 @@ bool SelectionMimeData::hasFormat(const QString& format) const
 
 QStringList SelectionMimeData::formats() const
 {
-    return QMimeData::formats() << RtfFormats[0] << RtfFormats[1] << HtmlFormat;
+    return {PlainTextFormat, RtfFormats[0], RtfFormats[1], HtmlFormat};
 }
 
 QVariant SelectionMimeData::retrieveData(const QString& format, QMetaType type) const
 {
+    if (format == PlainTextFormat) {
+        if (!m_text) {
+            const BusyCursor busy;
+            m_text = selection().toPlainText();
+        }
+        return *m_text;
+    }
     if (format == HtmlFormat) {
         const BusyCursor busy;
-        return m_selection.toHtml();
+        return selection().toHtml();
     }
     if (format != RtfFormats[0] && format != RtfFormats[1])
         return QMimeData::retrieveData(format, type);
@@ -38,7 +54,7 @@ QVariant SelectionMimeData::retrieveData(const QString& format, QMetaType type) 
     if (m_rtf.isEmpty()) {
         const BusyCursor busy;
         QTextDocument selected;
-        QTextCursor(&selected).insertFragment(m_selection);
+        QTextCursor(&selected).insertFragment(selection());
         m_rtf = writeRtf(selected);
     }
     return m_rtf;
