@@ -78,8 +78,7 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
         // Beside it, the empty paragraph hidden at its bottom right has its line.
         const QTextBlock after =
             table ? document()->findBlock(table->lastPosition() + 1) : QTextBlock();
-        if (block != above && hiddenAfterTable(after) &&
-            point.y() <= linesRect(after).bottom())
+        if (block != above && hiddenAfterTable(after) && point.y() <= linesRect(after).bottom())
             return hitInBlock(after, point, accuracy);
     }
     ensureLines(block);

@@ -36,10 +36,9 @@ bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
 
 QMimeData* RichEdit::createMimeDataFromSelection() const
 {
-    if (m_offeringToMiddleButton)
-        return new SelectionMimeData(textCursor());
-    const BusyCursor busy;
-    return new SelectionMimeData(textCursor().selection());
+    using Taken = SelectionMimeData::Taken;
+    return new SelectionMimeData(textCursor(),
+                                 m_offeringToMiddleButton ? Taken::WhenAskedFor : Taken::Now);
 }
 
 void RichEdit::offerSelectionToMiddleButton()
@@ -47,7 +46,9 @@ void RichEdit::offerSelectionToMiddleButton()
     // As Qt offers what its own moves and clicks select.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection() && textCursor().hasSelection())
-        clipboard->setMimeData(new SelectionMimeData(textCursor()), QClipboard::Selection);
+        clipboard->setMimeData(
+            new SelectionMimeData(textCursor(), SelectionMimeData::Taken::WhenAskedFor),
+            QClipboard::Selection);
 }
 
 void RichEdit::insertFromMimeData(const QMimeData* source)
@@ -56,7 +57,7 @@ void RichEdit::insertFromMimeData(const QMimeData* source)
     // What we copied ourselves goes in as it was copied. Else the richest format offered wins:
     // RTF, then HTML, else plain text.
     if (const auto* own = qobject_cast<const SelectionMimeData*>(source))
-        insertWithinLimit(own->selection(), own->text().size());
+        insertWithinLimit(own->selection(), own->length());
     else if (hasRtf(*source)) {
         const QByteArray rtf =
             source->data(source->hasFormat(RtfFormats[0]) ? RtfFormats[0] : RtfFormats[1]);

@@ -10,19 +10,28 @@ const QString SelectionMimeData::RtfFormats[2] = {QStringLiteral("text/rtf"),
 const QString SelectionMimeData::HtmlFormat = QStringLiteral("text/html");
 const QString SelectionMimeData::PlainTextFormat = QStringLiteral("text/plain");
 
-SelectionMimeData::SelectionMimeData(const QTextDocumentFragment& selection)
-    : m_selection(selection), m_text(selection.toPlainText())
+SelectionMimeData::SelectionMimeData(const QTextCursor& selection, Taken when) : m_range(selection)
 {
+    if (when == Taken::Now)
+        this->selection();
 }
-
-SelectionMimeData::SelectionMimeData(const QTextCursor& range) : m_range(range) {}
 
 const QTextDocumentFragment& SelectionMimeData::selection() const
 {
-    // A closed document leaves the range without text.
-    if (!m_selection)
+    if (!m_selection) {
+        const BusyCursor busy;
+        // A closed document leaves the range without text.
         m_selection = m_range.isNull() ? QTextDocumentFragment() : m_range.selection();
+        m_length = qMax(0, m_range.selectionEnd() - m_range.selectionStart());
+        m_range = QTextCursor();
+    }
     return *m_selection;
+}
+
+int SelectionMimeData::length() const
+{
+    selection();
+    return m_length;
 }
 
 bool SelectionMimeData::hasFormat(const QString& format) const

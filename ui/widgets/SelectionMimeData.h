@@ -5,9 +5,9 @@
 #include <QTextDocumentFragment>
 #include <optional>
 
-// What the editing area copies: the selection as it was at the time of the copy. Plain text is
-// there at once; RTF and HTML are made only when someone asks for them, because for a large
-// selection they take longer than the copy itself.
+// What the editing area offers to the clipboard, to drags and to the middle button: the
+// selection, in plain text, RTF and HTML. Each format is made only when someone asks for it,
+// because for a large selection that takes longer than copying it.
 class SelectionMimeData : public QMimeData
 {
     Q_OBJECT
@@ -17,14 +17,21 @@ public:
     static const QString HtmlFormat;
     static const QString PlainTextFormat;
 
-    explicit SelectionMimeData(const QTextDocumentFragment& selection);
-    // What the selection's range holds when first asked for, even its plain text: what the
-    // middle button gets, which is offered anew at every change of the selection, as X programs
-    // do. Made at once, each Shift+arrow would copy all that is selected.
-    explicit SelectionMimeData(const QTextCursor& range);
+    enum class Taken
+    {
+        // The selection as it is now: a copy, a cut, a drag.
+        Now,
+        // What the selection's range holds when first asked for: what the middle button gets,
+        // which is offered anew at every change of the selection, as X programs do. Taken at
+        // once, each Shift+arrow would copy all that is selected.
+        WhenAskedFor,
+    };
+    SelectionMimeData(const QTextCursor& selection, Taken when);
 
-    // The copied selection, for a paste into an editing area of ours without a detour via RTF.
+    // The selection, for a paste into an editing area of ours without a detour via RTF.
     const QTextDocumentFragment& selection() const;
+    // The selection's length in characters, about as many as a paste of it brings.
+    int length() const;
 
     bool hasFormat(const QString& format) const override;
     QStringList formats() const override;
@@ -33,8 +40,10 @@ protected:
     QVariant retrieveData(const QString& format, QMetaType type) const override;
 
 private:
-    QTextCursor m_range;
+    // Until taken; Qt moves it with the edits of the text.
+    mutable QTextCursor m_range;
     mutable std::optional<QTextDocumentFragment> m_selection;
+    mutable int m_length = 0;
     mutable std::optional<QString> m_text;
     mutable QByteArray m_rtf;
 };
