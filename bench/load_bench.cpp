@@ -135,8 +135,14 @@ int measureClipboard()
     QApplication::clipboard()->setMimeData(offered);
     RichEdit fresh;
     fresh.show();
-    std::printf("A word processor's RTF of tables, %.1f MiB, pasted into a fresh area %lld ms\n",
-                double(tables.size()) / (1024.0 * 1024.0), pastedMs(fresh));
+    const qint64 intoFreshMs = pastedMs(fresh);
+    RichEdit written;
+    written.setPlainText(QStringLiteral("Úvod\nText před tabulkou"));
+    written.show();
+    written.moveCursor(QTextCursor::End);
+    std::printf("A word processor's RTF of tables, %.1f MiB, pasted into a fresh area %lld ms, at "
+                "the end of a text %lld ms\n",
+                double(tables.size()) / (1024.0 * 1024.0), intoFreshMs, pastedMs(written));
     return 0;
 }
 
