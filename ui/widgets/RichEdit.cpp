@@ -13,7 +13,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -259,46 +258,6 @@ bool RichEdit::moveThroughSlices(const QKeyEvent& event)
     }
     keepCaretVisible();
     return true;
-}
-
-void RichEdit::mouseMoveEvent(QMouseEvent* event)
-{
-    // At each move of the pointer with no button held, Qt's text control looks through every
-    // paragraph for a check box under it (a tenth of a second in 200 MB of short lines). Our
-    // texts show no links to hover, and a check box still toggles when clicked.
-    if (event->buttons() == Qt::NoButton)
-        return;
-    QTextEdit::mouseMoveEvent(event);
-}
-
-void RichEdit::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QScopedValueRollback offering(m_offeringToMiddleButton, true);
-    QTextEdit::mouseReleaseEvent(event);
-}
-
-void RichEdit::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const QScopedValueRollback offering(m_offeringToMiddleButton, true);
-    QTextEdit::mouseDoubleClickEvent(event);
-    selectWordInSlices(*event);
-}
-
-void RichEdit::selectWordInSlices(const QMouseEvent& event)
-{
-    const auto* layout = qobject_cast<DocumentLayout*>(document()->documentLayout());
-    QTextCursor cursor = textCursor();
-    if (event.button() != Qt::LeftButton || !layout || cursor.hasSelection() ||
-        !(textInteractionFlags() & Qt::TextSelectableByMouse) ||
-        !layout->laidOutInSlices(cursor.block()))
-        return;
-    const auto [start, end] = wordAt(cursor.block(), cursor.position());
-    if (start == end)
-        return;
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-    offerSelectionToMiddleButton();
 }
 
 void RichEdit::showTypedCaret()

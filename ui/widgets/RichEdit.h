@@ -3,6 +3,7 @@
 #include "CaretBlink.h"
 #include "LongParagraphTyping.h"
 
+#include <QElapsedTimer>
 #include <QTextEdit>
 #include <functional>
 #include <optional>
@@ -70,6 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -90,6 +92,12 @@ private:
     void shiftView(int dy);
     // Moves by lines and pages that Qt's own movement does not see; false for it to move.
     bool moveThroughSlices(const QKeyEvent& event);
+    // Whether a press of the left button is ours to handle, not Qt's text control's.
+    bool pressesWithoutQt(const QMouseEvent& event) const;
+    // Whether a point of the viewport lies on the text itself.
+    bool onText(QPoint point) const;
+    // Drags the selection away, or a copy of it.
+    void dragSelection();
     // Selects the word double-clicked in a paragraph whose lines Qt's text control does not see.
     void selectWordInSlices(const QMouseEvent& event);
     // Gives the middle button the selection made where Qt does not see it.
@@ -122,4 +130,17 @@ private:
     // While Qt's text control handles a key or a click, after which it offers the selection to
     // the middle button, but neither copies nor drags.
     bool m_offeringToMiddleButton = false;
+    // What a press of the left button that we handled started, and where.
+    enum class Gesture
+    {
+        None,
+        Selecting,
+        MayDrag
+    };
+    Gesture m_gesture = Gesture::None;
+    QPoint m_pressedAt;
+    // Since a double-click, Qt's text control selects by words or paragraphs until one of its
+    // presses places the caret; a triple-click may come within the double-click interval.
+    bool m_qtSelectsByUnits = false;
+    QElapsedTimer m_doubleClicked;
 };
