@@ -254,7 +254,7 @@ void DocumentLayout::drawCells(QPainter* painter, const PaintContext& context,
     // The row after too: its top border reaches up into the row above.
     endRow = std::min(endRow + 1, rows);
     for (int c = 0; c < columns; ++c)
-        firstRow = std::min(firstRow, table.cellAt(firstRow, c).row());
+        firstRow = std::min(firstRow, layout.cornerOf(firstRow, c).first);
 
     // The cells that a selection across cells selects, whole.
     struct CellRange
@@ -276,10 +276,11 @@ void DocumentLayout::drawCells(QPainter* painter, const PaintContext& context,
     layout.drawFrame(*painter, table, origin);
     for (int r = firstRow; r < endRow; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
+            // Qt looks a cell's row and column up through the whole table at each call.
+            if (layout.cornerOf(r, c) != std::pair(r, c))
                 continue;
-            layout.drawCell(*painter, table, cell, origin);
+            const QTextTableCell cell = table.cellAt(r, c);
+            layout.drawCell(*painter, table, r, c, origin);
             PaintContext inCell = context;
             for (std::size_t i = 0; i < selected.size(); ++i) {
                 const CellRange& range = selected[i];

@@ -10,11 +10,36 @@ namespace tableBorders {
 
 namespace {
 
+// A cell with its place in the grid. Qt's row() and column() of a cell look it up through the
+// whole table at each call, and a cell's borders ask for dozens.
+struct GridCell
+{
+    QTextTableCell cell;
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+
+    bool isValid() const { return cell.isValid(); }
+};
+
+// The cell that covers a place of the grid; invalid outside the table.
+GridCell gridCellAt(const QTextTable& table, int row, int column)
+{
+    if (row < 0 || column < 0 || row >= table.rows() || column >= table.columns())
+        return {};
+    GridCell at{table.cellAt(row, column), row, column};
+    while (at.row > 0 && table.cellAt(at.row - 1, column) == at.cell)
+        --at.row;
+    while (at.column > 0 && table.cellAt(row, at.column - 1) == at.cell)
+        --at.column;
+    at.rowSpan = at.cell.rowSpan();
+    at.columnSpan = at.cell.columnSpan();
+    return at;
+}
+
 // A cell's border on one edge.
 struct EdgeData
 {
     double width = 0;
-    QTextTableCell cell;
+    GridCell cell;
     Edge edge = Top;
     bool set = false; // by the cell's format
 
@@ -53,11 +78,11 @@ EdgeProperties propertiesOf(Edge edge)
     }
 }
 
-EdgeData ownEdge(const QTextTableCell& cell, Edge edge)
+EdgeData ownEdge(const GridCell& cell, Edge edge)
 {
     if (!cell.isValid())
         return {};
-    const QTextCharFormat format = cell.format();
+    const QTextCharFormat format = cell.cell.format();
     const EdgeProperties properties = propertiesOf(edge);
     if (!format.hasProperty(properties.style))
         return {0, cell, edge, false};
@@ -67,38 +92,39 @@ EdgeData ownEdge(const QTextTableCell& cell, Edge edge)
     return {width, cell, edge, true};
 }
 
-QTextTableCell adjacentCell(const QTextTable& table, const QTextTableCell& cell, Edge edge)
+GridCell adjacentCell(const QTextTable& table, const GridCell& cell, Edge edge)
 {
-    const int row = cell.row() + (edge == Top ? -1 : edge == Bottom ? cell.rowSpan() : 0);
-    const int column = cell.column() + (edge == Left ? -1 : edge == Right ? cell.columnSpan() : 0);
-    if (row < 0 || column < 0 || row >= table.rows() || column >= table.columns())
-        return {};
-    return table.cellAt(row, column);
+    return gridCellAt(table,
+                      cell.row + (edge == Top      ? -1
+                                  : edge == Bottom ? cell.rowSpan
+                                                   : 0),
+                      cell.column + (edge == Left    ? -1
+                                     : edge == Right ? cell.columnSpan
+                                                     : 0));
 }
 
 // Whether the edges of the two cells lie on one line of the grid.
-bool sharesAxis(const QTextTableCell& cell, Edge edge, const QTextTableCell& other, Edge otherEdge)
+bool sharesAxis(const GridCell& cell, Edge edge, const GridCell& other, Edge otherEdge)
 {
     switch (edge) {
     case Top:
-        return cell.row() == other.row() + (otherEdge == Bottom ? other.rowSpan() : 0);
+        return cell.row == other.row + (otherEdge == Bottom ? other.rowSpan : 0);
     case Bottom:
-        return cell.row() + cell.rowSpan() ==
-               other.row() + (otherEdge == Top ? 0 : other.rowSpan());
+        return cell.row + cell.rowSpan == other.row + (otherEdge == Top ? 0 : other.rowSpan);
     case Left:
-        return cell.column() == other.column() + (otherEdge == Right ? other.columnSpan() : 0);
+        return cell.column == other.column + (otherEdge == Right ? other.columnSpan : 0);
     default:
-        return cell.column() + cell.columnSpan() ==
-               other.column() + (otherEdge == Left ? 0 : other.columnSpan());
+        return cell.column + cell.columnSpan ==
+               other.column + (otherEdge == Left ? 0 : other.columnSpan);
     }
 }
 
 // The border drawn on a cell's edge: of the cells on its two sides the one that wins, and where
 // the cell beside starts elsewhere, the cell next to that too.
-EdgeData axisEdge(const QTextTable& table, const QTextTableCell& cell, Edge edge)
+EdgeData axisEdge(const QTextTable& table, const GridCell& cell, Edge edge)
 {
     EdgeData result = ownEdge(cell, edge);
-    const QTextTableCell beside = adjacentCell(table, cell, edge);
+    const GridCell beside = adjacentCell(table, cell, edge);
     result = std::max(result, ownEdge(beside, opposite(edge)));
     if (beside.isValid()) {
         const Edge start = isVertical(edge) ? Top : Left;
@@ -122,7 +148,7 @@ Edge opposite(Edge edge)
 
 double ownWidth(const QTextTableCell& cell, Edge edge)
 {
-    return ownEdge(cell, edge).width;
+    return ownEdge({cell}, edge).width;
 }
 
 QTextFormat::Property paddingProperty(Edge edge)
@@ -145,7 +171,7 @@ bool drawsSeparate(const QTextTable& table)
         for (int c = 0; c < table.columns(); ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
             for (Edge edge : {Top, Right, Bottom, Left}) {
-                if (ownEdge(cell, edge).set)
+                if (ownEdge({cell}, edge).set)
                     return false;
             }
         }
@@ -181,12 +207,12 @@ void drawSeparate(QPainter& painter, const QRectF& outer, double width, const QB
     painter.restore();
 }
 
-void draw(QPainter& painter, const QTextTable& table, const QTextTableCell& cell,
-          const QRectF& rect)
+void draw(QPainter& painter, const QTextTable& table, int row, int column, const QRectF& rect)
 {
+    const GridCell cell = gridCellAt(table, row, column);
     // Each border sits on the middle of its grid line, half in either cell; the horizontal ones
     // reach over the corners, as wide as the vertical borders there.
-    auto halfOf = [&](const QTextTableCell& of, Edge edge) {
+    auto halfOf = [&](const GridCell& of, Edge edge) {
         return of.isValid() ? axisEdge(table, of, edge).width / 2 : 0.0;
     };
     painter.save();
@@ -195,7 +221,7 @@ void draw(QPainter& painter, const QTextTable& table, const QTextTableCell& cell
         const EdgeData border = axisEdge(table, cell, edge);
         if (border.width == 0)
             continue;
-        const QTextCharFormat format = border.cell.format();
+        const QTextCharFormat format = border.cell.cell.format();
         const EdgeProperties properties = propertiesOf(border.edge);
         const auto style = QTextFrameFormat::BorderStyle(format.intProperty(properties.style));
         if (style == QTextFrameFormat::BorderStyle_None)

@@ -36,8 +36,8 @@ bool drawsSeparate(const QTextTable& table);
 void drawSeparate(QPainter& painter, const QRectF& outer, double width, const QBrush& brush,
                   QTextFrameFormat::BorderStyle style);
 
-// The collapsed borders of a cell whose rectangle, between its borders' middles, is `rect`.
-void draw(QPainter& painter, const QTextTable& table, const QTextTableCell& cell,
-          const QRectF& rect);
+// The collapsed borders of the cell at a place of the grid, whose rectangle, between its borders'
+// middles, is `rect`.
+void draw(QPainter& painter, const QTextTable& table, int row, int column, const QRectF& rect);
 
 } // namespace tableBorders

@@ -106,7 +106,18 @@ TableLayout::Padding TableLayout::paddingOf(const QTextTable& table, const QText
 
 const TableLayout::Cell& TableLayout::cellOf(const QTextTableCell& cell) const
 {
-    return m_cells[std::size_t(m_cellAtPlace[std::size_t(cell.row() * m_columns + cell.column())])];
+    return cellAt(cell.row(), cell.column());
+}
+
+const TableLayout::Cell& TableLayout::cellAt(int row, int column) const
+{
+    return m_cells[std::size_t(m_cellAtPlace[std::size_t(row * m_columns + column)])];
+}
+
+std::pair<int, int> TableLayout::cornerOf(int row, int column) const
+{
+    const Cell& cell = cellAt(row, column);
+    return {cell.row, cell.column};
 }
 
 void TableLayout::layOutCell(const QTextTable& table, Cell& cell,
@@ -194,7 +205,7 @@ void TableLayout::placeRows()
         if (r > 0)
             m_rowY[row] = m_rowY[row - 1] + m_heights[row - 1] + m_gap;
         for (int c = 0; c < m_columns; ++c) {
-            const Cell& cell = m_cells[std::size_t(m_cellAtPlace[std::size_t(r * m_columns + c)])];
+            const Cell& cell = cellAt(r, c);
             if (cell.columnSpan > 1 && cell.column != c)
                 continue;
             if (cell.rowSpan > 1) {
@@ -247,7 +258,10 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
         for (int c = 0; c < m_columns; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
             const std::size_t place = std::size_t(r * m_columns + c);
-            if (cell.row() == r && cell.column() == c) {
+            // Qt's row() and column() of a cell look it up through the whole table.
+            const bool fromAbove = r > 0 && table.cellAt(r - 1, c) == cell;
+            const bool fromLeft = c > 0 && table.cellAt(r, c - 1) == cell;
+            if (!fromAbove && !fromLeft) {
                 m_cellAtPlace[place] = int(m_cells.size());
                 const auto alignment = cell.format().verticalAlignment();
                 Cell& kept = m_cells.emplace_back();
@@ -261,7 +275,7 @@ void TableLayout::layOut(const QTextTable& table, double width, QTextOption::Wra
                 kept.bottom = alignment == QTextCharFormat::AlignBottom;
             } else {
                 m_cellAtPlace[place] =
-                    m_cellAtPlace[std::size_t(cell.row() * m_columns + cell.column())];
+                    m_cellAtPlace[fromAbove ? place - std::size_t(m_columns) : place - 1];
             }
             for (Edge edge : {Top, Right, Bottom, Left}) {
                 const bool outermost =
@@ -407,9 +421,8 @@ QPointF TableLayout::contentOrigin(const QTextTableCell& cell) const
             m_rowY[std::size_t(kept.row)] + kept.offset + kept.padding.top};
 }
 
-QRectF TableLayout::cellRect(const QTextTableCell& cell) const
+QRectF TableLayout::rectOf(const Cell& kept) const
 {
-    const Cell& kept = cellOf(cell);
     const std::size_t row = std::size_t(kept.row);
     const std::size_t column = std::size_t(kept.column);
     const std::size_t lastRow = row + std::size_t(kept.rowSpan) - 1;
@@ -524,10 +537,10 @@ void TableLayout::drawFrame(QPainter& painter, const QTextTable& table, QPointF 
     drawSeparate(painter, outer, m_cellBorder, format.borderBrush(), format.borderStyle());
 }
 
-void TableLayout::drawCell(QPainter& painter, const QTextTable& table, const QTextTableCell& cell,
+void TableLayout::drawCell(QPainter& painter, const QTextTable& table, int row, int column,
                            QPointF origin) const
 {
-    const QRectF rect = cellRect(cell).translated(origin);
+    const QRectF rect = rectOf(cellAt(row, column)).translated(origin);
     if (!m_collapsed) {
         // Each cell's border the table's turned inside out.
         const QTextTableFormat format = table.format();
@@ -539,10 +552,10 @@ void TableLayout::drawCell(QPainter& painter, const QTextTable& table, const QTe
         const double b = m_cellBorder;
         drawSeparate(painter, rect.adjusted(-b, -b, b, b), b, format.borderBrush(), inverse);
     }
-    const QBrush background = cell.format().background();
+    const QBrush background = table.cellAt(row, column).format().background();
     if (background.style() != Qt::NoBrush)
         painter.fillRect(rect, background);
 
     if (m_collapsed)
-        tableBorders::draw(painter, table, cell, rect);
+        tableBorders::draw(painter, table, row, column, rect);
 }

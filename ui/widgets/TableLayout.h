@@ -104,15 +104,16 @@ public:
     double minimumWidth() const { return m_minimumWidth; }
     // Where the cell's first paragraph starts.
     QPointF contentOrigin(const QTextTableCell& cell) const;
-    // The cell's rectangle, its borders' middles around it.
-    QRectF cellRect(const QTextTableCell& cell) const;
+    // The top-left place in the grid of the cell that covers a place.
+    std::pair<int, int> cornerOf(int row, int column) const;
     // The position at a point inside the table's rectangle; -1 for an exact hit on no text.
     int hitTest(const QTextTable& table, QPointF point, Qt::HitTestAccuracy accuracy) const;
     // The table's background and its own border, where its borders are separate, the table's top
     // left at `origin`.
     void drawFrame(QPainter& painter, const QTextTable& table, QPointF origin) const;
-    // The cell's background and borders, the table's top left at `origin`.
-    void drawCell(QPainter& painter, const QTextTable& table, const QTextTableCell& cell,
+    // The background and borders of the cell whose top-left place in the grid is `row` and
+    // `column`, the table's top left at `origin`.
+    void drawCell(QPainter& painter, const QTextTable& table, int row, int column,
                   QPointF origin) const;
     // The rows that a clip's band from `top` to `bottom` reaches, from the first to before the
     // last given.
@@ -142,6 +143,9 @@ private:
         std::vector<Nested> nested;
     };
     const Cell& cellOf(const QTextTableCell& cell) const;
+    const Cell& cellAt(int row, int column) const;
+    // The cell's rectangle, its borders' middles around it.
+    QRectF rectOf(const Cell& cell) const;
     // The cell beside a cell's edge; -1 at the table's edge.
     int besideOf(const Cell& cell, int edge) const;
     // The width of the border on a cell's edge, as collapsed with the cells beside it.
