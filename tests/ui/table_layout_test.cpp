@@ -156,8 +156,19 @@ const char* const webAlignedTable =
     "</tr></table></td></tr></table>"
     "<p>za</p>";
 
-const char* const webTables[] = {webTable, webFramedTable, webPercentTable, webVariableTable,
-                                 webAlignedTable};
+// Tables aligned in the page: centred at the text's start, one not aligned right after it, one
+// wider than a narrow window, one of columns of no set width.
+const char* const webPageAlignedTable =
+    "<table border=1 align=center><tr><td width=60>prvn\u00ed</td><td width=50>b</td></tr></table>"
+    "<table border=1><tr><td width=90>hned za n\u00ed</td></tr></table>"
+    "<p>p\u0159ed</p><table border=1 cellspacing=2 align=center><tr><td width=100>st\u0159ed</td>"
+    "<td width=80>b b b</td></tr></table><p>mezi</p>"
+    "<table border=2 align=right><tr><td width=300>vpravo, \u0161ir\u0161\u00ed ne\u017e "
+    "\u00fazk\u00e9 okno</td></tr></table>"
+    "<p>za</p><table border=3 align=center cellspacing=4><tr><td>bez \u0161\u00ed\u0159ky</td>"
+    "<td>druh\u00e1</td></tr></table>";
+const char* const webTables[] = {webTable,         webFramedTable,  webPercentTable,
+                                 webVariableTable, webAlignedTable, webPageAlignedTable};
 
 struct View
 {
@@ -319,7 +330,8 @@ std::string nameOf(const char* document)
            : document == webFramedTable   ? "webFramed"
            : document == webPercentTable  ? "webPercent"
            : document == webVariableTable ? "webVariable"
-                                          : "webAligned";
+           : document == webAlignedTable  ? "webAligned"
+                                          : "webPageAligned";
 }
 std::string paramName(const ::testing::TestParamInfo<const char*>& info)
 {
@@ -439,7 +451,9 @@ TEST(WebTables, OfOtherKindsStayOnQtsLayout)
 {
     const char* const tables[] = {
         "<table border=1 style='border-style: dotted'><tr><td width=100>dotted</td></tr></table>",
-        "<table border=1 align=center><tr><td width=100>centred in the page</td></tr></table>",
+        "<table border=1 align=center><tr><td width=100>centred in the page</td></tr></table>"
+        "<table border=1 align=right><tr><td width=100>right after it, to the right</td></tr>"
+        "</table>",
         "<table border=1><tr><td width=100 style='border: 1px solid red'>a cell's border</td></tr>"
         "</table>",
         "<table border=1><tr><td width=100><table><tr><td width=40%>in percent</td></tr></table>"

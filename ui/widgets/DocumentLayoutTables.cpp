@@ -19,16 +19,24 @@ constexpr double UnboundedLine = 1e7;
 bool DocumentLayout::laysOut(const QTextDocument& document)
 {
     const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
-    return std::all_of(frames.begin(), frames.end(), [&](QTextFrame* frame) {
-        auto* table = qobject_cast<QTextTable*>(frame);
+    const auto alignedInPage = [](const QTextFrame* frame) {
+        return bool(frame->frameFormat().toTableFormat().alignment() & Qt::AlignHorizontal_Mask &
+                    ~Qt::AlignLeft);
+    };
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        auto* table = qobject_cast<QTextTable*>(frames[i]);
         // Qt moves a line break that starts the paragraph after a table up beside the table.
-        const QTextBlock after = document.findBlock(frame->lastPosition() + 1);
-        // Points beside a table aligned in the page find their places in Qt's layout by every
-        // paragraph and table around, not by the table alone: such tables stay there.
-        return table &&
-               !(table->format().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) &&
-               TableLayout::laysOut(*table) && !after.text().startsWith(QChar::LineSeparator);
-    });
+        const QTextBlock after = document.findBlock(frames[i]->lastPosition() + 1);
+        // Points beside a table aligned in the page right after another, with only the
+        // paragraph that Qt keeps between them, find their places in Qt's layout far up.
+        const bool besideAnAligned =
+            i > 0 && alignedInPage(frames[i]) && alignedInPage(frames[i - 1]) &&
+            frames[i]->firstPosition() == frames[i - 1]->lastPosition() + 2;
+        if (!table || !TableLayout::laysOut(*table) ||
+            after.text().startsWith(QChar::LineSeparator) || besideAnAligned)
+            return false;
+    }
+    return true;
 }
 
 QTextTable* DocumentLayout::tableOf(const QTextBlock& block) const
@@ -55,7 +63,10 @@ const TableLayout* DocumentLayout::tableLayout(const QTextTable& table) const
 QPointF DocumentLayout::tableOrigin(int firstBlock) const
 {
     const Margins margins = frameMargins();
-    return {margins.left, margins.top + m_heights.top(firstBlock)};
+    const auto table = m_tables.find(firstBlock);
+    const double aligned =
+        table == m_tables.end() ? 0 : table->second.alignedIn(contentWidth() + margins.right);
+    return {margins.left + aligned, margins.top + m_heights.top(firstBlock)};
 }
 
 bool DocumentLayout::ensureTableLaidOut(QTextTable& table) const
