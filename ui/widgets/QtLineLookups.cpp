@@ -45,8 +45,12 @@ void QtLineLookups::ready(const QTextBlock& block)
             m_text.replace(keptStart, m_text.size() - keptStart - keptEnd, now);
         }
     }
-    if (!m_known)
+    if (!m_known) {
         m_text = block.text();
+        // Room to grow in place, which a fresh copy has not: a copy grown later, in the middle of
+        // typing or composing, would cost a fresh copy of it all.
+        m_text.reserve(length + std::max(MostReadAlone, length / 64));
+    }
     m_known = true;
     m_keptStart = m_keptEnd = m_length = length;
     if (const QString composed = layout.preeditAreaText(); !composed.isEmpty()) {

@@ -1,3 +1,5 @@
+// RichEdit's clipboard: what it gives to the clipboard, to drags and to the middle button, and
+// what it takes from them.
 #include "BusyCursor.h"
 #include "FittingLayout.h"
 #include "QtPictures.h"
@@ -11,9 +13,6 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <optional>
-
-// What the editing area gives to the clipboard, to drags and to the middle button, and what it
-// takes from them.
 
 namespace {
 

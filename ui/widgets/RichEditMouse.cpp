@@ -1,3 +1,4 @@
+// RichEdit's left button.
 #include "CaretMoves.h"
 #include "DocumentLayout.h"
 #include "RichEdit.h"
@@ -10,12 +11,12 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-// The left button. At each press Qt's text control looks through every paragraph of the text for
-// a check box under the pointer: a tenth of a second in a text of millions of paragraphs. So a
-// press here places the caret, starts a selection or may start a drag as Qt's does, at the cost
-// of a hit test, and the moves and the release that follow do the rest. Qt's control still takes
-// the presses on a check box, while an input method composes text, and after a double-click
-// (it then selects by words or paragraphs, from a state of its own that only its presses end).
+// At each press Qt's text control looks through every paragraph of the text for a check box
+// under the pointer: a tenth of a second in a text of millions of paragraphs. So a press here
+// places the caret, starts a selection or may start a drag as Qt's does, at the cost of a hit
+// test, and the moves and the release that follow do the rest. Qt's control still takes the
+// presses on a check box, while an input method composes text, and after a double-click (it then
+// selects by words or paragraphs, from a state of its own that only its presses end).
 
 void RichEdit::mousePressEvent(QMouseEvent* event)
 {
