@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMenu;
+class QTextBlock;
 
 // The editing area: a rich-text edit with a modified flag, a read-only flag, a limit on the text
 // that the user can type, paste or drop, and a pop-up menu of its own.
@@ -92,8 +93,9 @@ private:
     void shiftView(int dy);
     // Moves by lines and pages that Qt's own movement does not see; false for it to move.
     bool moveThroughSlices(const QKeyEvent& event);
-    // Whether a press of the left button is ours to handle, not Qt's text control's.
-    bool pressesWithoutQt(const QMouseEvent& event) const;
+    // Whether a press of the left button on a paragraph is ours to handle, not Qt's text
+    // control's.
+    bool pressesWithoutQt(const QTextBlock& pressed) const;
     // Whether a point of the viewport lies on the text itself.
     bool onText(QPoint point) const;
     // Drags the selection away, or a copy of it.

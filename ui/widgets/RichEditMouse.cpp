@@ -21,47 +21,45 @@
 void RichEdit::mousePressEvent(QMouseEvent* event)
 {
     m_gesture = Gesture::None;
-    if (!pressesWithoutQt(*event)) {
-        const QTextCursor before = textCursor();
-        const int hit = cursorForPosition(event->position().toPoint()).position();
+    if (event->button() != Qt::LeftButton) {
         QTextEdit::mousePressEvent(event);
-        // A press that only places the caret ends Qt's selection by words or paragraphs.
-        const bool inSelection =
-            before.hasSelection() && hit >= before.selectionStart() && hit <= before.selectionEnd();
-        const bool mayBeTripleClick =
-            m_doubleClicked.isValid() &&
-            m_doubleClicked.elapsed() <= QApplication::doubleClickInterval();
-        if (event->button() == Qt::LeftButton && event->modifiers() != Qt::ShiftModifier &&
-            !inSelection && !mayBeTripleClick)
-            m_qtSelectsByUnits = false;
         return;
     }
     const QPoint point = event->position().toPoint();
-    const int position = cursorForPosition(point).position();
+    const QTextCursor hit = cursorForPosition(point);
     QTextCursor cursor = textCursor();
+    const bool inSelection = cursor.hasSelection() && hit.position() >= cursor.selectionStart() &&
+                             hit.position() <= cursor.selectionEnd();
+    if (!pressesWithoutQt(hit.block())) {
+        QTextEdit::mousePressEvent(event);
+        // A press that only places the caret ends Qt's selection by words or paragraphs.
+        const bool mayBeTripleClick =
+            m_doubleClicked.isValid() &&
+            m_doubleClicked.elapsed() <= QApplication::doubleClickInterval();
+        if (event->modifiers() != Qt::ShiftModifier && !inSelection && !mayBeTripleClick)
+            m_qtSelectsByUnits = false;
+        return;
+    }
     m_pressedAt = point;
     if (event->modifiers() == Qt::ShiftModifier) {
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-    } else if (cursor.hasSelection() && position >= cursor.selectionStart() &&
-               position <= cursor.selectionEnd() && onText(point)) {
+        cursor.setPosition(hit.position(), QTextCursor::KeepAnchor);
+    } else if (inSelection && onText(point)) {
         m_gesture = Gesture::MayDrag;
         return;
     } else {
-        cursor.setPosition(position);
+        cursor.setPosition(hit.position());
     }
     m_gesture = Gesture::Selecting;
     setTextCursor(cursor);
 }
 
-bool RichEdit::pressesWithoutQt(const QMouseEvent& event) const
+bool RichEdit::pressesWithoutQt(const QTextBlock& pressed) const
 {
-    if (event.button() != Qt::LeftButton || m_qtSelectsByUnits ||
-        !(textInteractionFlags() & Qt::TextSelectableByMouse))
+    if (m_qtSelectsByUnits || !(textInteractionFlags() & Qt::TextSelectableByMouse))
         return false;
     const QTextLayout* composing = textCursor().block().layout();
     if (composing && !composing->preeditAreaText().isEmpty())
         return false;
-    const QTextBlock pressed = cursorForPosition(event.position().toPoint()).block();
     return pressed.blockFormat().marker() == QTextBlockFormat::MarkerType::NoMarker;
 }
 
