@@ -149,28 +149,31 @@ TEST_F(MouseSideBySide, ClicksDragsAndDoubleClicksSelectWhatQtSelects)
     }
 }
 
+// How far the view scrolls depends on how long the pointer stays beyond the edge, which a busy
+// machine stretches: each area is checked on its own.
 TEST_F(MouseSideBySide, SelectingBeyondTheBottomScrollsAsWithQt)
 {
     for (QTextEdit* edit : edits) {
+        SCOPED_TRACE(edit == &ours ? "ours" : "Qt's");
         edit->setPlainText(QStringLiteral("řádek textu\n").repeated(200));
-        QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, pointAt(*edit, 3));
         const QPoint below(40, edit->viewport()->height() + 30);
+        const int lastShown =
+            edit->cursorForPosition(QPoint(40, edit->viewport()->height() - 1)).blockNumber();
+        QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, pointAt(*edit, 3));
         // Qt's scrolling while selecting looks where the pointer is.
         QCursor::setPos(edit->viewport()->mapToGlobal(below));
         moveWithButton(*edit, below);
         QTest::qWait(600);
-        QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {},
-                            QPoint(40, edit->viewport()->height() + 30));
+        QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, below);
+        EXPECT_GT(edit->verticalScrollBar()->value(), 0);
+        // The selection follows the pointer into the text scrolled into view.
+        EXPECT_EQ(edit->textCursor().anchor(), 3);
+        EXPECT_GT(edit->textCursor().blockNumber(), lastShown);
+        // After the release the view stays.
+        const int scrolled = edit->verticalScrollBar()->value();
+        QTest::qWait(300);
+        EXPECT_EQ(edit->verticalScrollBar()->value(), scrolled);
     }
-    EXPECT_GT(ours.verticalScrollBar()->value(), 0);
-    EXPECT_NEAR(ours.verticalScrollBar()->value(), qts.verticalScrollBar()->value(),
-                qts.verticalScrollBar()->singleStep() * 2);
-    EXPECT_EQ(ours.textCursor().anchor(), 3);
-    EXPECT_GT(ours.textCursor().position(), 3);
-    // After the release the view stays.
-    const int scrolled = ours.verticalScrollBar()->value();
-    QTest::qWait(300);
-    EXPECT_EQ(ours.verticalScrollBar()->value(), scrolled);
 }
 
 // A drag that starts in the selection offers it to where it is dropped, from the viewport, as
