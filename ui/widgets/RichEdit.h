@@ -3,7 +3,6 @@
 #include "CaretBlink.h"
 #include "LongParagraphTyping.h"
 
-#include <QElapsedTimer>
 #include <QTextEdit>
 #include <functional>
 #include <optional>
@@ -142,7 +141,6 @@ private:
     Gesture m_gesture = Gesture::None;
     QPoint m_pressedAt;
     // Since a double-click, Qt's text control selects by words or paragraphs until one of its
-    // presses places the caret; a triple-click may come within the double-click interval.
+    // presses places the caret.
     bool m_qtSelectsByUnits = false;
-    QElapsedTimer m_doubleClicked;
 };

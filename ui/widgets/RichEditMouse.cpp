@@ -32,11 +32,9 @@ void RichEdit::mousePressEvent(QMouseEvent* event)
                              hit.position() <= cursor.selectionEnd();
     if (!pressesWithoutQt(hit.block())) {
         QTextEdit::mousePressEvent(event);
-        // A press that only places the caret ends Qt's selection by words or paragraphs.
-        const bool mayBeTripleClick =
-            m_doubleClicked.isValid() &&
-            m_doubleClicked.elapsed() <= QApplication::doubleClickInterval();
-        if (event->modifiers() != Qt::ShiftModifier && !inSelection && !mayBeTripleClick)
+        // A press that only places the caret ends Qt's selection by words or paragraphs; a
+        // triple-click selects its paragraph, a press in the selection may drag it.
+        if (event->modifiers() != Qt::ShiftModifier && !textCursor().hasSelection())
             m_qtSelectsByUnits = false;
         return;
     }
@@ -129,10 +127,8 @@ void RichEdit::mouseReleaseEvent(QMouseEvent* event)
 void RichEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QScopedValueRollback offering(m_offeringToMiddleButton, true);
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton)
         m_qtSelectsByUnits = true;
-        m_doubleClicked.start();
-    }
     QTextEdit::mouseDoubleClickEvent(event);
     selectWordInSlices(*event);
 }
